@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/base/Color4B.h"
+#include "engine/base/Size.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+// A layer filled with one colour and opacity, by default over the whole visible area.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+
+    bool init() override;
+    bool init(const Color4B& color);
+    bool init(const Color4B& color, float width, float height);
+};
+
+}  // namespace engine

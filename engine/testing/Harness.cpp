@@ -1,0 +1,103 @@
+#include "engine/testing/Harness.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/base/Assert.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::testing {
+namespace {
+
+bool harnessAlive = false;
+
+std::int64_t toMilliseconds(double seconds) {
+    return std::llround(seconds * 1000.0);
+}
+
+}  // namespace
+
+Harness::Harness() {
+    ENGINE_ASSERT(!harnessAlive);
+    harnessAlive = true;
+    Director::destroyInstance();
+    syncUnixClock();
+    UnixClock::install(&unixClock_);
+    Director* director = Director::getInstance();
+    director->setFrameClock(frameClock_);
+    director->setFrameSize({1366.0f, 768.0f});
+    director->setDesignResolutionSize(1366.0f, 768.0f, ResolutionPolicy::FixedHeight);
+}
+
+Harness::~Harness() {
+    Director::destroyInstance();
+    UnixClock::install(nullptr);
+    harnessAlive = false;
+}
+
+Director& Harness::director() const {
+    return *Director::getInstance();
+}
+
+void Harness::stepFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        stepFrame(kFrameSeconds);
+    }
+}
+
+void Harness::advance(double seconds) {
+    const auto wholeFrames = static_cast<int>(std::floor(seconds / kFrameSeconds + 1e-9));
+    stepFrames(wholeFrames);
+    const double rest = seconds - wholeFrames * kFrameSeconds;
+    if (rest > 1e-9) {
+        stepFrame(rest);
+    }
+}
+
+void Harness::stepFrame(double seconds) {
+    frameClock_.advance(seconds);
+    syncUnixClock();
+    director().mainLoop();
+}
+
+void Harness::setUnixTime(std::int64_t seconds) {
+    unixBaseMilliseconds_ = seconds * 1000 - toMilliseconds(frameClock_.now());
+    syncUnixClock();
+}
+
+void Harness::advanceUnixTime(double seconds) {
+    unixBaseMilliseconds_ += toMilliseconds(seconds);
+    syncUnixClock();
+}
+
+void Harness::syncUnixClock() {
+    unixClock_.setMilliseconds(unixBaseMilliseconds_ + toMilliseconds(frameClock_.now()));
+}
+
+Scene* Harness::runScene(Scene* scene) {
+    if (director().getRunningScene()) {
+        director().replaceScene(scene);
+    } else {
+        director().runWithScene(scene);
+    }
+    return scene;
+}
+
+Node* Harness::findNode(const std::string& path) const {
+    return findNode(director().getRunningScene(), path);
+}
+
+Node* Harness::findNode(Node* root, const std::string& path) {
+    Node* node = root;
+    std::string_view rest = path;
+    while (node && !rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        node = node->getChildByName(std::string(rest.substr(0, slash)));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return node;
+}
+
+}  // namespace engine::testing
