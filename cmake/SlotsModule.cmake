@@ -19,6 +19,9 @@ endfunction()
 function(slots_test_program name)
     cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS;LABELS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*.cpp")
+    if(NOT sources)
+        return()  # a module folder whose tests are not written yet
+    endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE slots_options ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
