@@ -28,6 +28,8 @@ TEST(AnswerStatusTest, OnlyTheExactStringOkCounts) {
              Case{"", false},
              Case{R"({"status":"ok")", false},
              Case{R"({"status":"ok"} trailing)", false},
+             Case{std::string_view("{\"status\":\"ok\"}\0trailing", 24), false},
+             Case{std::string_view("{\"status\":\"ok\"\0}", 16), false},
          }) {
         EXPECT_EQ(AnswerStatus::isOk(c.json), c.ok) << c.json;
     }
