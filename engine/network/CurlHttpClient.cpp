@@ -1,0 +1,75 @@
+#include "engine/network/CurlHttpClient.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/director/MainThreadQueue.h"
+
+namespace engine {
+
+CurlHttpClient::CurlHttpClient(MainThreadQueue& mainThread) : mainThread_(mainThread) {
+    workers_.start([this](CurlTransfer& transfer) { serveQueue(transfer); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    {
+        const std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queueChanged_.notify_all();
+    workers_.shutDown();
+}
+
+void CurlHttpClient::send(HttpRequest request, Completion completion) {
+    CurlTransfer::Limits limits;
+    limits.connectTimeout = getConnectTimeout();
+    limits.totalTimeout = getReadTimeout();
+    Job job{std::move(request), limits, std::move(completion)};
+    if (job.request.immediate) {
+        workers_.start(
+            [this, job = std::move(job)](CurlTransfer& transfer) { perform(transfer, job); });
+        return;
+    }
+    {
+        const std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(job));
+    }
+    queueChanged_.notify_one();
+}
+
+void CurlHttpClient::serveQueue(CurlTransfer& transfer) {
+    for (;;) {
+        std::unique_lock lock(queueMutex_);
+        queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        perform(transfer, job);
+    }
+}
+
+void CurlHttpClient::perform(CurlTransfer& transfer, const Job& job) {
+    HttpResponse response;
+    const CurlTransfer::Result result =
+        transfer.perform(job.request, job.limits, [&response](std::string_view chunk) {
+            response.body.append(chunk);
+            return true;
+        });
+    if (result.cancelled) {
+        return;
+    }
+    response.succeeded = result.succeeded();
+    response.statusCode = result.statusCode;
+    response.errorMessage = result.errorMessage;
+    mainThread_.post([completion = job.completion, response = std::move(response)] {
+        if (completion) {
+            completion(response);
+        }
+    });
+}
+
+}  // namespace engine

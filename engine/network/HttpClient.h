@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+
+namespace engine {
+
+// Sends HTTP requests off the main thread and hands each answer back on it. One client is
+// installed process-wide (the libcurl one in the program, a fake in tests). Main thread only.
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
+    static constexpr std::chrono::milliseconds kDefaultReadTimeout{30'000};
+
+    HttpClient() = default;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    virtual ~HttpClient() = default;
+
+    // Starts the request; the completion runs once on the main thread with the outcome, unless
+    // the client shuts down first.
+    virtual void send(HttpRequest request, Completion completion) = 0;
+
+    // Applies to requests sent afterwards.
+    void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
+    std::chrono::milliseconds getConnectTimeout() const { return connectTimeout_; }
+    // The longest a whole exchange may take, so that no request hangs for ever.
+    void setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
+    std::chrono::milliseconds getReadTimeout() const { return readTimeout_; }
+
+    // The installed client; installing none first is a programmer error.
+    static HttpClient& current();
+    static bool hasCurrent();
+    // Installs `client` (not owned; it must stay alive while installed); null uninstalls.
+    static void setCurrent(HttpClient* client);
+
+private:
+    std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
+    std::chrono::milliseconds readTimeout_ = kDefaultReadTimeout;
+};
+
+}  // namespace engine
