@@ -29,9 +29,17 @@ Harness::Harness() {
     director->setFrameClock(frameClock_);
     director->setFrameSize({1366.0f, 768.0f});
     director->setDesignResolutionSize(1366.0f, 768.0f, ResolutionPolicy::FixedHeight);
+    http_ = std::make_unique<FakeHttp>(director->getMainThreadQueue());
+    downloader_ = std::make_unique<FakeDownloader>(director->getMainThreadQueue());
+    HttpClient::setCurrent(http_.get());
+    Downloader::setCurrent(downloader_.get());
 }
 
 Harness::~Harness() {
+    HttpClient::setCurrent(nullptr);
+    Downloader::setCurrent(nullptr);
+    http_.reset();
+    downloader_.reset();
     Director::destroyInstance();
     UnixClock::install(nullptr);
     harnessAlive = false;
@@ -59,6 +67,7 @@ void Harness::advance(double seconds) {
 void Harness::stepFrame(double seconds) {
     frameClock_.advance(seconds);
     syncUnixClock();
+    http_->advanceFrame();
     director().mainLoop();
 }
 

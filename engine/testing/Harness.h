@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
+#include "engine/testing/FakeDownloader.h"
+#include "engine/testing/FakeHttp.h"
 
 namespace engine {
 class Director;
@@ -29,6 +32,9 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     Director& director() const;
+    // The installed HttpClient and Downloader: requests and downloads wait for the test.
+    FakeHttp& http() const { return *http_; }
+    FakeDownloader& downloader() const { return *downloader_; }
 
     // Runs `count` frames of 1/60 s each.
     void stepFrames(int count);
@@ -54,6 +60,8 @@ private:
 
     VirtualFrameClock frameClock_;
     VirtualUnixClock unixClock_;
+    std::unique_ptr<FakeHttp> http_;
+    std::unique_ptr<FakeDownloader> downloader_;
     // Unix milliseconds at frame time zero; the Unix clock is this plus the frame time.
     std::int64_t unixBaseMilliseconds_ = kStartUnixSeconds * 1000;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/director/MainThreadQueue.h"
 #include "engine/testing/FakeHttp.h"
+#include "engine/testing/Harness.h"
 
 namespace engine::testing {
 namespace {
@@ -76,6 +77,18 @@ TEST_F(FakeHttpTest, ADroppedRequestNeverAnswers) {
     frame();
     EXPECT_TRUE(delivered_.empty());
     EXPECT_TRUE(http_.unansweredIds().empty());
+}
+
+TEST(FakeHttpHarnessTest, TheHarnessInstallsOneAndAdvancesItsLateAnswersEachFrame) {
+    Harness harness;
+    ASSERT_EQ(&HttpClient::current(), &harness.http());
+    int answers = 0;
+    HttpClient::current().send({}, [&answers](const HttpResponse&) { ++answers; });
+    harness.http().answer(0, "x", 1);
+    harness.stepFrames(1);
+    EXPECT_EQ(answers, 0);
+    harness.stepFrames(1);
+    EXPECT_EQ(answers, 1);
 }
 
 }  // namespace
