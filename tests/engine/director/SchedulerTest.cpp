@@ -108,8 +108,8 @@ TEST_F(SchedulerTest, CallbacksScheduledDuringAFrameStartInTheNextOne) {
 
 TEST_F(SchedulerTest, CallbacksDieWithTheNodesCleanup) {
     int calls = 0;
-    Node* child = Node::create();
-    node->addChild(child);
+    const engine::RefPtr<Node> child = Node::create();
+    node->addChild(child.get());
     child->schedule([&](float) { ++calls; }, "Tick");
     harness.stepFrames(1);
     node->removeFromParent();  // cleans up the whole subtree

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/actions/ActionInstant.h"
+
+namespace engine {
+
+// Makes the target invisible.
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+    bool init() { return true; }
+    void update(float t) override;
+};
+
+}  // namespace engine

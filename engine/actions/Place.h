@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+// Puts the target at a position.
+class Place : public ActionInstant {
+public:
+    static Place* create(const Vec2& position);
+    bool init(const Vec2& position);
+    void update(float t) override;
+
+private:
+    Vec2 position_;
+};
+
+}  // namespace engine

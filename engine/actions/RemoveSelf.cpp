@@ -1,0 +1,15 @@
+#include "engine/actions/RemoveSelf.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RemoveSelf* RemoveSelf::create() {
+    return createAutoreleased<RemoveSelf>();
+}
+
+void RemoveSelf::update(float /*t*/) {
+    target_->removeFromParent();
+}
+
+}  // namespace engine
