@@ -32,29 +32,44 @@ TEST(ParameterCodecTest, ReadsEscapesAndWhitespaceOfOtherWriters) {
               (ParameterMap{{"a", "\xc3\xa9\xf0\x9f\x8e\xb0/"}}));
 }
 
+// The server's reading of a request: anything but an object of distinct string members.
+constexpr std::string_view kRejectedRequests[] = {
+    // not an object
+    "",
+    " ",
+    "[]",
+    R"(["a"])",
+    R"("a")",
+    "null",
+    "1",
+    // not JSON, or more than one value
+    "{",
+    R"({"a":"b")",
+    R"({a:"b"})",
+    R"({"a":'b'})",
+    R"({"a":"\x"})",
+    R"({"a":"b"} x)",
+    R"({"a":"b"}{})",
+    // a member that is not a string
+    R"({"a":1})",
+    R"({"a":null})",
+    R"({"a":true})",
+    R"({"a":["b"]})",
+    R"({"a":{"b":"c"}})",
+    // the same name twice
+    R"({"a":"b","a":"c"})",
+    // not UTF-8, raw or through escapes (lone and reversed surrogates)
+    "{\"a\":\"\xff\"}",
+    "{\"a\":\"\xc3\"}",
+    "{\"\xff\":\"a\"}",
+    R"({"a":"\udfb0"})",
+    R"({"a":"\ud83c"})",
+    R"({"a":"\udfb0\ud83c"})",
+    R"({"\udc00":"a"})",
+};
+
 TEST(ParameterCodecTest, ServerRejectsAnythingButAnObjectOfDistinctStringMembers) {
-    for (std::string_view json : {"",
-                                  " ",
-                                  "[]",
-                                  R"(["a"])",
-                                  R"("a")",
-                                  "null",
-                                  "1",
-                                  "{",
-                                  R"({"a":"b")",
-                                  R"({"a":1})",
-                                  R"({"a":null})",
-                                  R"({"a":true})",
-                                  R"({"a":["b"]})",
-                                  R"({"a":{"b":"c"}})",
-                                  R"({"a":"b"} x)",
-                                  R"({"a":"b"}{})",
-                                  R"({"a":"b","a":"c"})",
-                                  "{\"a\":\"\xff\"}",
-                                  "{\"a\":\"\xc3\"}",
-                                  R"({a:"b"})",
-                                  R"({"a":'b'})",
-                                  R"({"a":"\x"})"}) {
+    for (std::string_view json : kRejectedRequests) {
         EXPECT_EQ(ParameterCodec::decode(json), std::nullopt) << json;
     }
 }
