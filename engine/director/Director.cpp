@@ -46,6 +46,7 @@ void Director::shutDown() {
         ending->cleanup();
     }
     mainThreadQueue_.clear();
+    eventDispatcher_.removeAllEventListeners();
     scheduler_.unscheduleAll();
     actionManager_.removeAllActions();
     AutoreleasePool::current().drain();
@@ -101,6 +102,7 @@ void Director::mainLoop(float dt) {
     mainThreadQueue_.drain();
     scheduler_.update(dt);
     actionManager_.update(dt);
+    eventDispatcher_.dispatchQueuedTouches(runningScene_.get());
     if (inputDispatchHook_) {
         inputDispatchHook_();
     }

@@ -9,6 +9,7 @@
 #include "engine/director/MainThreadQueue.h"
 #include "engine/director/Scheduler.h"
 #include "engine/director/SteadyFrameClock.h"
+#include "engine/event/EventDispatcher.h"
 
 namespace engine {
 
@@ -72,10 +73,12 @@ public:
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actionManager_; }
+    // Custom events and touches; the frame's input step delivers the queued touches.
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
     // Worker threads post here; take the reference on the main thread.
     MainThreadQueue& getMainThreadQueue() { return mainThreadQueue_; }
 
-    // The frame's input step: delivers the input queued since the last frame.
+    // Runs at the frame's input step, after the queued touches are delivered.
     void setInputDispatchHook(std::function<void()> hook) { inputDispatchHook_ = std::move(hook); }
     // The frame's render step: builds and draws the commands of the running scene.
     void setRenderHook(std::function<void(Scene&)> hook) { renderHook_ = std::move(hook); }
@@ -90,6 +93,7 @@ private:
 
     Scheduler scheduler_;
     ActionManager actionManager_;
+    EventDispatcher eventDispatcher_;
     MainThreadQueue mainThreadQueue_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> pendingScene_;

@@ -42,6 +42,7 @@ Node::~Node() {
     if (Director* director = Director::getExistingInstance()) {
         director->getActionManager().removeAllActionsFromTarget(this);
         director->getScheduler().unscheduleAllForTarget(this);
+        director->getEventDispatcher().removeEventListenersForTarget(this);
     }
     for (const RefPtr<Node>& child : children_) {
         child->parent_ = nullptr;
@@ -391,6 +392,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
     for (const RefPtr<Node>& child : snapshotChildren()) {
         child->cleanup();
     }
