@@ -31,6 +31,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry->paused = paused;  // the address may belong to a new node by now
     }
     entry->slots.push_back({action, false, !updating_});
+    needsSettling_ = needsSettling_ || updating_;
     action->startWithTarget(target);
 }
 
@@ -134,7 +135,9 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    removeFinished();
+    if (std::exchange(needsSettling_, false)) {
+        removeFinished();
+    }
 }
 
 void ActionManager::stepEntry(TargetEntry& entry, float dt) {
@@ -160,6 +163,7 @@ ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
 void ActionManager::remove(TargetEntry& entry, std::size_t slotIndex) {
     const RefPtr<Action> action = entry.slots[slotIndex].action;
     entry.slots[slotIndex].removed = true;
+    needsSettling_ = true;  // an emptied entry goes at the end of the next pass
     if (!updating_) {
         entry.slots.erase(entry.slots.begin() + static_cast<std::ptrdiff_t>(slotIndex));
     }

@@ -60,6 +60,9 @@ private:
     std::vector<std::unique_ptr<TargetEntry>> entries_;
     std::unordered_map<const Node*, TargetEntry*> entryByTarget_;
     bool updating_ = false;
+    // Set when actions were removed, or added during the pass; the end of a pass then drops
+    // the removed slots and emptied entries and arms the added slots.
+    bool needsSettling_ = false;
 };
 
 }  // namespace engine

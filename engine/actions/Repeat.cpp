@@ -31,21 +31,21 @@ void Repeat::stop() {
 
 void Repeat::update(float t) {
     const double runs = static_cast<double>(t) * times_;
-    const RefPtr<FiniteTimeAction> action = action_;
+    FiniteTimeAction& action = *action_;
     // Every run the progress has passed ends exactly; the last one ends with the repeat only.
     while (completed_ < times_ &&
            (completed_ + 1 < times_ ? runs + kTimeEpsilon >= completed_ + 1 : t >= 1.0f)) {
-        action->update(1.0f);
+        action.update(1.0f);
         if (!isRunning()) {
             return;
         }
-        action->stop();
+        action.stop();
         if (++completed_ < times_) {
-            action->startWithTarget(target_);
+            action.startWithTarget(target_);
         }
     }
     if (completed_ < times_) {
-        action->update(static_cast<float>(runs - completed_));
+        action.update(static_cast<float>(runs - completed_));
     }
 }
 

@@ -25,18 +25,18 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    const RefPtr<ActionInterval> action = action_;
-    action->step(dt);
+    ActionInterval& action = *action_;
+    action.step(dt);
     // A frame longer than a run restarts it as often as needed; a run of no duration goes once
     // per frame.
-    while (isRunning() && action->isDone()) {
-        const double overflow = action->getElapsed() - action->getDuration();
-        action->stop();
-        action->startWithTarget(target_);
-        if (action->getDuration() <= 0.0f || overflow <= 0.0) {
+    while (isRunning() && action.isDone()) {
+        const double overflow = action.getElapsed() - action.getDuration();
+        action.stop();
+        action.startWithTarget(target_);
+        if (action.getDuration() <= 0.0f || overflow <= 0.0) {
             return;
         }
-        action->step(static_cast<float>(overflow));
+        action.step(static_cast<float>(overflow));
     }
 }
 

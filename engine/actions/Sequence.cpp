@@ -47,22 +47,22 @@ bool Sequence::endsBy(std::size_t index, double time, float t) const {
 void Sequence::update(float t) {
     const double time = static_cast<double>(t) * getDuration();
     while (isRunning() && current_ < actions_.size()) {
-        const RefPtr<FiniteTimeAction> action = actions_[current_];
+        FiniteTimeAction& action = *actions_[current_];
         if (!currentStarted_) {
             currentStarted_ = true;
-            action->startWithTarget(target_);
+            action.startWithTarget(target_);
         }
         if (!endsBy(current_, time, t)) {
-            const double duration = action->getDuration();
+            const double duration = action.getDuration();
             const double local = (time - startTimes_[current_]) / duration;
-            action->update(static_cast<float>(local));
+            action.update(static_cast<float>(local));
             return;
         }
-        action->update(1.0f);
+        action.update(1.0f);
         if (!isRunning()) {
             return;  // the action stopped the sequence (a call-back or a removal)
         }
-        action->stop();
+        action.stop();
         currentStarted_ = false;
         ++current_;
     }

@@ -26,6 +26,7 @@ public:
 private:
     bool endsBy(std::size_t index, double time, float t) const;
 
+    // Fixed after init, so the parts live as long as the sequence.
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> startTimes_;
     std::size_t current_ = 0;

@@ -45,18 +45,18 @@ void Spawn::update(float t) {
         if (part.finished) {
             continue;
         }
-        const RefPtr<FiniteTimeAction> action = part.action;
-        const double duration = action->getDuration();
+        FiniteTimeAction& action = *part.action;
+        const double duration = action.getDuration();
         // The longest parts end with the spawn, so that an ease overshooting the end moves them.
         const bool ends = duration < getDuration() ? time + kTimeEpsilon >= duration : t >= 1.0f;
         if (!ends) {
-            action->update(static_cast<float>(time / duration));
+            action.update(static_cast<float>(time / duration));
             continue;
         }
         part.finished = true;
-        action->update(1.0f);
+        action.update(1.0f);
         if (isRunning()) {
-            action->stop();
+            action.stop();
         }
     }
 }

@@ -28,7 +28,7 @@ private:
         bool finished = false;
     };
 
-    std::vector<Part> parts_;
+    std::vector<Part> parts_;  // fixed after init, so the parts live as long as the spawn
 };
 
 }  // namespace engine

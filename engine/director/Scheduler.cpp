@@ -68,6 +68,7 @@ void Scheduler::addTimer(std::unique_ptr<Timer> timer, Ref* target, bool paused)
         cancel(target, *old);
     }
     timer->armed = !updating_;
+    needsSettling_ = needsSettling_ || updating_;
     entryFor(target, paused).timers.push_back(std::move(timer));
 }
 
@@ -99,6 +100,7 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
     for (auto& timer : entry->timers) {
         timer->cancelled = true;
     }
+    needsSettling_ = true;
     if (!updating_) {
         const auto dropped = std::move(entry->timers);  // destroyed once the entry is consistent
         entry->timers.clear();
@@ -136,7 +138,9 @@ void Scheduler::update(float dt) {
     runUpdates(dt);
     runKeyedTimers(dt);
     updating_ = false;
-    removeFinished();
+    if (std::exchange(needsSettling_, false)) {
+        removeFinished();
+    }
 }
 
 Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
@@ -176,6 +180,7 @@ Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key
 
 void Scheduler::cancel(const Ref* target, Timer& timer) {
     timer.cancelled = true;
+    needsSettling_ = true;  // an emptied entry goes at the end of the next update
     if (updating_) {
         return;  // the running frame may be inside this very callback; removed at frame end
     }
@@ -241,6 +246,7 @@ void Scheduler::fire(Timer& timer, Ref* target, float dt) {
     // Marked before the last run, so that the callback may schedule its own key anew.
     if (!timer.isUpdate && timer.repeat != kRepeatForever && timer.timesFired > timer.repeat) {
         timer.cancelled = true;
+        needsSettling_ = true;
     }
     timer.callback(dt);
 }

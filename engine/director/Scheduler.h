@@ -67,6 +67,9 @@ private:
     std::vector<std::unique_ptr<TargetEntry>> entries_;
     std::unordered_map<const Ref*, TargetEntry*> entryByTarget_;
     bool updating_ = false;
+    // Set when callbacks were cancelled, or scheduled during an update; the end of an update
+    // then drops the cancelled ones and emptied entries and arms the new ones.
+    bool needsSettling_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,11 @@ ActionManager& actionManager() {
     return Director::getInstance()->getActionManager();
 }
 
+std::vector<Node*>& visitStack() {
+    static std::vector<Node*> stack;
+    return stack;
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -479,18 +484,32 @@ void Node::visit(NodeVisitor& visitor) {
         return;
     }
     const RefPtr<Node> keepAlive = this;
-    const std::vector<RefPtr<Node>> children = snapshotChildren();
-    std::size_t index = 0;
-    for (; index < children.size() && children[index]->localZOrder_ < 0; ++index) {
-        if (children[index]->parent_ == this) {
-            children[index]->visit(visitor);
-        }
+    // The children as they are now, retained on one stack shared by every level of the walk,
+    // which spares an allocation per node; it may grow during the walk, so it is indexed.
+    std::vector<Node*>& stack = visitStack();
+    const std::size_t first = stack.size();
+    for (const RefPtr<Node>& child : children_) {
+        child->retain();
+        stack.push_back(child.get());
+    }
+    const std::size_t end = stack.size();
+    std::size_t index = first;
+    for (; index < end && stack[index]->localZOrder_ < 0; ++index) {
+        visitChild(*stack[index], visitor);
     }
     visitor.visitNode(*this);
-    for (; index < children.size(); ++index) {
-        if (children[index]->parent_ == this) {
-            children[index]->visit(visitor);
-        }
+    for (; index < end; ++index) {
+        visitChild(*stack[index], visitor);
+    }
+    for (index = first; index < end; ++index) {
+        stack[index]->release();
+    }
+    stack.resize(first);
+}
+
+void Node::visitChild(Node& child, NodeVisitor& visitor) {
+    if (child.parent_ == this) {
+        child.visit(visitor);
     }
 }
 

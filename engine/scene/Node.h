@@ -17,6 +17,7 @@ namespace engine {
 
 class Action;
 class NodeVisitor;
+class Renderer;
 class Scene;
 
 // An element of the scene graph. A parent retains its children and keeps them ordered by local
@@ -163,6 +164,9 @@ public:
     // skipped. The tree may change during the walk: it goes over the children as they were when
     // each node was reached, skipping those removed meanwhile.
     virtual void visit(NodeVisitor& visitor);
+    // Emits the node's own render commands (not its children's); `transform` maps its content
+    // to the points of the pass being drawn. Nodes that draw something override it.
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*transform*/) {}
 
 protected:
     // Hooks for subclasses whose content follows the displayed opacity or colour.
@@ -178,6 +182,7 @@ private:
     Color3B colorForChildren() const;
     void markTransformDirty();
     std::vector<RefPtr<Node>> snapshotChildren() const;
+    void visitChild(Node& child, NodeVisitor& visitor);
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
