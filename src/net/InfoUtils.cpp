@@ -1,0 +1,142 @@
+#include "net/InfoUtils.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/Settings.h"
+#include "net/CipherUtils.h"
+#include "net/DeviceHooks.h"
+#include "protocol/Md5.h"
+
+namespace {
+
+std::unique_ptr<InfoUtils>& instanceSlot() {
+    static std::unique_ptr<InfoUtils> instance;
+    return instance;
+}
+
+std::string previousTokenKey(const std::string& tokenKey) {
+    return tokenKey + std::string(InfoUtils::kPreviousTokenSuffix);
+}
+
+}  // namespace
+
+InfoUtils* InfoUtils::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance) {
+        instance.reset(new InfoUtils());
+    }
+    return instance.get();
+}
+
+void InfoUtils::destroyInstance() {
+    instanceSlot().reset();
+}
+
+const InfoUtils::Info& InfoUtils::getInfo(const std::string& group) {
+    return this->group(group).info;
+}
+
+engine::Value InfoUtils::valueForKey(const std::string& group, std::string_view key) {
+    const engine::ValueMap& values = this->group(group).info.values;
+    const auto entry = values.find(key);
+    return entry != values.end() ? entry->second : engine::Value();
+}
+
+std::string InfoUtils::stringForKey(const std::string& group, std::string_view key) {
+    const engine::Value value = valueForKey(group, key);
+    if (value.getType() != engine::Value::Type::String) {
+        return {};
+    }
+    return CipherUtils::decrypt(value.asString());
+}
+
+bool InfoUtils::setValueForKey(const std::string& group, std::string_view key,
+                               engine::Value value) {
+    Group& entry = this->group(group);
+    if (value.isNull()) {
+        if (const auto stored = entry.info.values.find(key); stored != entry.info.values.end()) {
+            entry.info.values.erase(stored);
+        }
+    } else {
+        entry.info.values.insert_or_assign(std::string(key), std::move(value));
+    }
+    return save(entry);
+}
+
+bool InfoUtils::setStringForKey(const std::string& group, std::string_view key,
+                                std::string_view text) {
+    return setValueForKey(group, key, engine::Value(CipherUtils::encrypt(text)));
+}
+
+bool InfoUtils::clearFile(const std::string& group) {
+    Group& entry = this->group(group);
+    entry.info.values.clear();
+    return save(entry);
+}
+
+std::string InfoUtils::getInfoToken(const std::string& path) const {
+    const auto bytes = engine::FileUtils::getInstance()->getStringFromFile(path);
+    return bytes ? digestOf(*bytes) : std::string();
+}
+
+std::string InfoUtils::digestOf(std::string_view fileBytes) {
+    return protocol::Md5::hexDigest({fileBytes, DeviceHooks::deviceUID()});
+}
+
+InfoUtils::Group& InfoUtils::group(const std::string& name) {
+    auto entry = groups_.find(name);
+    if (entry == groups_.end()) {
+        entry = groups_.emplace(name, load(name)).first;
+    }
+    return entry->second;
+}
+
+InfoUtils::Group InfoUtils::load(const std::string& name) {
+    auto* files = engine::FileUtils::getInstance();
+    Group group;
+    group.info.filePath = files->getWritablePath() + "Info" + name + ".plist";
+    group.info.tokenKey = "Info" + name;
+    // A temporary file left by a cut save never replaced the file; the file is still whole.
+    std::remove(engine::AtomicFileWriter::temporaryPathFor(group.info.filePath).c_str());
+
+    const auto bytes = files->getStringFromFile(group.info.filePath);
+    if (!bytes) {
+        return group;
+    }
+    const auto* settings = engine::Settings::getInstance();
+    const std::string digest = digestOf(*bytes);
+    if (digest != settings->getString(group.info.tokenKey) &&
+        digest != settings->getString(previousTokenKey(group.info.tokenKey))) {
+        return group;
+    }
+    auto root = engine::Plist::parse(*bytes);
+    if (!root || root->getType() != engine::Value::Type::Map) {
+        return group;
+    }
+    group.info.values = std::move(root->asValueMap());
+    group.durableDigest = digest;
+    return group;
+}
+
+bool InfoUtils::save(Group& group) {
+    const std::string bytes = engine::Plist::serialize(group.info.values);
+    const std::string digest = digestOf(bytes);
+    auto* settings = engine::Settings::getInstance();
+    settings->setString(group.info.tokenKey, digest);
+    const std::string previousKey = previousTokenKey(group.info.tokenKey);
+    if (group.durableDigest.empty()) {
+        settings->remove(previousKey);
+    } else {
+        settings->setString(previousKey, group.durableDigest);
+    }
+    // The file on disk stays valid through its previous digest until the new one is in place.
+    if (!settings->flush() || !writer_.write(group.info.filePath, bytes)) {
+        return false;
+    }
+    group.durableDigest = digest;
+    return true;
+}

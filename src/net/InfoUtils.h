@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Value.h"
+#include "engine/platform/AtomicFileWriter.h"
+
+// The encrypted local store of the player record. Each group lives in the property-list file
+// "Info<group>.plist" of the writable directory, a dictionary whose values are cipher texts,
+// guarded by a digest (MD5 of the file's bytes followed by the device identifier) kept in the
+// settings store under "Info<group>". A file whose digest does not match - edited, copied from
+// another device, saved without its digest - reads as empty. Every change is written through
+// at once; the cache is the truth for the process. Main thread only.
+//
+// A save must survive a crash at any moment, yet the file and its digest live in two stores
+// that cannot be replaced together. So the digest of the file that is whole on disk stays
+// valid until the new file is: a save first flushes the settings store with the new digest
+// under "Info<group>" and the digest of the file on disk under "Info<group>.previous", and only
+// then replaces the file (atomically: temporary file, sync, rename, sync of the folder). A load
+// accepts a file matching either digest. Whatever step a crash cuts, the disk holds the old
+// file with a settings store that names it (as current or previous) or the new file with the
+// new settings store: the record loads with the old or the new values, never blank.
+class InfoUtils {
+public:
+    static constexpr std::string_view kPlayerGroup = "Player";
+    static constexpr std::string_view kPreviousTokenSuffix = ".previous";
+
+    struct Info {
+        std::string filePath;
+        // The settings key of the file's digest.
+        std::string tokenKey;
+        // Cipher texts by storage key.
+        engine::ValueMap values;
+    };
+
+    static InfoUtils* getInstance();
+    // Frees the instance and its cache; the next use loads the files again.
+    static void destroyInstance();
+
+    // The group's entry, loaded on first use.
+    const Info& getInfo(const std::string& group);
+    // The stored value, or the null value when absent.
+    engine::Value valueForKey(const std::string& group, std::string_view key);
+    // The stored value decrypted; "" when absent, empty or not a cipher text.
+    std::string stringForKey(const std::string& group, std::string_view key);
+    // Stores the value (a null value removes the key) and saves the group; true when the file
+    // was written.
+    bool setValueForKey(const std::string& group, std::string_view key, engine::Value value);
+    // Stores the cipher text of `text` ("" for an empty text).
+    bool setStringForKey(const std::string& group, std::string_view key, std::string_view text);
+    // Removes every entry of the group and saves it.
+    bool clearFile(const std::string& group);
+    // The digest of the file at `path` on this device; "" when it cannot be read.
+    std::string getInfoToken(const std::string& path) const;
+    static std::string digestOf(std::string_view fileBytes);
+
+    // Lets tests stop a save of the file between two of its steps, as a crash would.
+    void setWriteStepGate(engine::AtomicFileWriter::StepGate gate) {
+        writer_.setStepGate(std::move(gate));
+    }
+
+private:
+    struct Group {
+        Info info;
+        // The digest of the file known to be whole on disk; "" when no file was accepted.
+        std::string durableDigest;
+    };
+
+    InfoUtils() = default;
+
+    Group& group(const std::string& name);
+    static Group load(const std::string& name);
+    bool save(Group& group);
+
+    std::map<std::string, Group, std::less<>> groups_;
+    engine::AtomicFileWriter writer_;
+};
