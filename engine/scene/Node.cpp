@@ -1,8 +1,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -14,11 +12,6 @@
 
 namespace engine {
 namespace {
-
-std::uint64_t nextTransformVersion() {
-    static std::uint64_t version = 0;
-    return ++version;
-}
 
 Scheduler& scheduler() {
     return Director::getInstance()->getScheduler();
@@ -63,7 +56,7 @@ void Node::addChild(Node* child, int localZOrder) {
     ENGINE_ASSERT(child->parent_ == nullptr);
     insertChild(child, localZOrder);
     child->parent_ = this;
-    child->worldDirty_ = true;
+    child->transforms_.invalidateWorld();
     child->updateDisplayedOpacity(opacityForChildren());
     child->updateDisplayedColor(colorForChildren());
     if (running_) {
@@ -114,7 +107,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     }
     children_.erase(found);
     child->parent_ = nullptr;
-    child->worldDirty_ = true;
+    child->transforms_.invalidateWorld();
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::white());
 }
@@ -178,106 +171,64 @@ void Node::setLocalZOrder(int localZOrder) {
     parent_->insertChild(this, localZOrder);
 }
 
+NodeGeometry& Node::editGeometry() {
+    transforms_.invalidateLocal();
+    return geometry_;
+}
+
 void Node::setPosition(const Vec2& position) {
-    position_ = position;
-    markTransformDirty();
+    editGeometry().position = position;
 }
 
 void Node::setAnchorPoint(const Vec2& anchorPoint) {
-    anchorPoint_ = anchorPoint;
-    markTransformDirty();
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    editGeometry().anchorPoint = anchorPoint;
 }
 
 void Node::setContentSize(const Size& contentSize) {
-    contentSize_ = contentSize;
-    markTransformDirty();
+    editGeometry().contentSize = contentSize;
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    ignoreAnchorPointForPosition_ = ignore;
-    markTransformDirty();
+    editGeometry().ignoreAnchorPointForPosition = ignore;
 }
 
 void Node::setScale(float scale) {
-    scaleX_ = scale;
-    scaleY_ = scale;
-    markTransformDirty();
+    NodeGeometry& geometry = editGeometry();
+    geometry.scaleX = scale;
+    geometry.scaleY = scale;
 }
 
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
-    markTransformDirty();
+    editGeometry().scaleX = scaleX;
 }
 
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
-    markTransformDirty();
+    editGeometry().scaleY = scaleY;
 }
 
 void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    markTransformDirty();
-}
-
-void Node::markTransformDirty() {
-    nodeToParentDirty_ = true;
-    parentToNodeDirty_ = true;
-    worldDirty_ = true;
+    editGeometry().rotation = degrees;
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const {
-    if (nodeToParentDirty_) {
-        // position + R * S * (p - anchor), where R turns clockwise; with the anchor ignored
-        // for the position the anchor is added back, so that `position` is the corner.
-        const double radians = -rotation_ * std::numbers::pi / 180.0;
-        const auto cosine = static_cast<float>(std::cos(radians));
-        const auto sine = static_cast<float>(std::sin(radians));
-        const Vec2 anchor = getAnchorPointInPoints();
-        AffineTransform& t = nodeToParent_;
-        t.a = cosine * scaleX_;
-        t.b = sine * scaleX_;
-        t.c = -sine * scaleY_;
-        t.d = cosine * scaleY_;
-        const Vec2 origin = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
-        t.tx = origin.x - (t.a * anchor.x + t.c * anchor.y);
-        t.ty = origin.y - (t.b * anchor.x + t.d * anchor.y);
-        nodeToParentDirty_ = false;
-    }
-    return nodeToParent_;
+    return transforms_.nodeToParent(geometry_);
 }
 
 const AffineTransform& Node::getParentToNodeTransform() const {
-    if (parentToNodeDirty_) {
-        parentToNode_ = getNodeToParentTransform().inverse();
-        parentToNodeDirty_ = false;
-    }
-    return parentToNode_;
+    return transforms_.parentToNode(geometry_);
 }
 
 const AffineTransform& Node::getNodeToWorldTransform() const {
-    const AffineTransform* parentWorld = parent_ ? &parent_->getNodeToWorldTransform() : nullptr;
-    const std::uint64_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
-    if (worldDirty_ || worldBuiltOnParentVersion_ != parentVersion) {
-        const AffineTransform& local = getNodeToParentTransform();
-        nodeToWorld_ = parentWorld ? local.concat(*parentWorld) : local;
-        worldBuiltOnParentVersion_ = parentVersion;
-        worldVersion_ = nextTransformVersion();
-        worldDirty_ = false;
+    if (!parent_) {
+        return transforms_.nodeToWorld(geometry_, nullptr);
     }
-    return nodeToWorld_;
+    parent_->getNodeToWorldTransform();
+    return transforms_.nodeToWorld(geometry_, &parent_->transforms_);
 }
 
 const AffineTransform& Node::getWorldToNodeTransform() const {
-    const AffineTransform& world = getNodeToWorldTransform();
-    if (worldToNodeVersion_ != worldVersion_) {
-        worldToNode_ = world.inverse();
-        worldToNodeVersion_ = worldVersion_;
-    }
-    return worldToNode_;
+    getNodeToWorldTransform();
+    return transforms_.worldToNode();
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
@@ -297,7 +248,7 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect{Vec2{}, contentSize_});
+    return getNodeToParentTransform().apply(Rect{Vec2{}, geometry_.contentSize});
 }
 
 void Node::setOpacity(std::uint8_t opacity) {

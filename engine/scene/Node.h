@@ -12,6 +12,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/scene/NodeGeometry.h"
+#include "engine/scene/TransformCache.h"
 
 namespace engine {
 
@@ -21,10 +23,9 @@ class Renderer;
 class Scene;
 
 // An element of the scene graph. A parent retains its children and keeps them ordered by local
-// z-order, then by order of insertion. Geometry: `position` is where the anchor point (a
-// fraction of the content size) sits in the parent; scale and rotation (degrees, clockwise)
-// apply around the anchor. Callbacks and actions run only while the node is in the running
-// scene and not paused.
+// z-order, then by order of insertion. Its geometry is a NodeGeometry: `position` is where the
+// anchor point sits in the parent; scale and rotation (degrees, clockwise) apply around it.
+// Callbacks and actions run only while the node is in the running scene and not paused.
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -67,29 +68,29 @@ public:
     // Geometry.
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
-    const Vec2& getPosition() const { return position_; }
-    void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
-    void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
+    const Vec2& getPosition() const { return geometry_.position; }
+    void setPositionX(float x) { setPosition(Vec2{x, geometry_.position.y}); }
+    void setPositionY(float y) { setPosition(Vec2{geometry_.position.x, y}); }
+    float getPositionX() const { return geometry_.position.x; }
+    float getPositionY() const { return geometry_.position.y; }
     virtual void setAnchorPoint(const Vec2& anchorPoint);
-    const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const;
+    const Vec2& getAnchorPoint() const { return geometry_.anchorPoint; }
+    Vec2 getAnchorPointInPoints() const { return geometry_.anchorPointInPoints(); }
     virtual void setContentSize(const Size& contentSize);
-    const Size& getContentSize() const { return contentSize_; }
+    const Size& getContentSize() const { return geometry_.contentSize; }
     // When set, `position` places the bottom-left corner instead of the anchor point; scale
     // and rotation still turn around the anchor (scenes and layers work this way).
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+    bool isIgnoreAnchorPointForPosition() const { return geometry_.ignoreAnchorPointForPosition; }
     virtual void setScale(float scale);
     void setScaleX(float scaleX);
     void setScaleY(float scaleY);
     // The horizontal scale; the uniform scale when both are equal.
-    float getScale() const { return scaleX_; }
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
+    float getScale() const { return geometry_.scaleX; }
+    float getScaleX() const { return geometry_.scaleX; }
+    float getScaleY() const { return geometry_.scaleY; }
     virtual void setRotation(float degrees);
-    float getRotation() const { return rotation_; }
+    float getRotation() const { return geometry_.rotation; }
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
 
@@ -180,7 +181,8 @@ private:
     void updateDisplayedColor(const Color3B& parentColor);
     std::uint8_t opacityForChildren() const;
     Color3B colorForChildren() const;
-    void markTransformDirty();
+    // The geometry for a change; the cached transforms go stale.
+    NodeGeometry& editGeometry();
     std::vector<RefPtr<Node>> snapshotChildren() const;
     void visitChild(Node& child, NodeVisitor& visitor);
 
@@ -190,28 +192,9 @@ private:
     int tag_ = kInvalidTag;
     std::string name_;
 
-    Vec2 position_;
-    Vec2 anchorPoint_;
-    Size contentSize_;
-    float scaleX_ = 1.0f;
-    float scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
-    bool ignoreAnchorPointForPosition_ = false;
+    NodeGeometry geometry_;
+    mutable TransformCache transforms_;
     bool visible_ = true;
-
-    // The local transform and its inverse are recomputed when dirty. The world transform is
-    // stamped with a process-wide version and remembers the parent's version it was built on,
-    // so that a change anywhere above invalidates it without walking the subtree.
-    mutable AffineTransform nodeToParent_;
-    mutable AffineTransform parentToNode_;
-    mutable AffineTransform nodeToWorld_;
-    mutable AffineTransform worldToNode_;
-    mutable bool nodeToParentDirty_ = true;
-    mutable bool parentToNodeDirty_ = true;
-    mutable bool worldDirty_ = true;
-    mutable std::uint64_t worldVersion_ = 0;
-    mutable std::uint64_t worldBuiltOnParentVersion_ = 0;
-    mutable std::uint64_t worldToNodeVersion_ = 0;
 
     std::uint8_t opacity_ = 255;
     std::uint8_t displayedOpacity_ = 255;
