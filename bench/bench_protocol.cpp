@@ -1,5 +1,5 @@
 // The request and answer codec against the budget "at least half of openssl's AES-256-CBC at
-// 1 KiB": compare BM_RequestEncode and BM_AnswerOpen with
+// 1 KiB": compare requestEncode and answerOpen with
 //   openssl speed -evp aes-256-cbc -bytes 1024
 // The raw cipher rows show how much of the time the AES step alone takes.
 #include <random>
@@ -58,7 +58,7 @@ std::string randomBytes(std::size_t size) {
     return bytes;
 }
 
-void BM_RequestEncode(benchmark::State& state) {
+void requestEncode(benchmark::State& state) {
     const protocol::MessageCodec codec(config::kCipherPass);
     const protocol::ParameterMap parameters = requestParameters();
     for (auto _ : state) {
@@ -68,9 +68,9 @@ void BM_RequestEncode(benchmark::State& state) {
         state.iterations() *
         static_cast<std::int64_t>(protocol::ParameterCodec::encode(parameters).size()));
 }
-BENCHMARK(BM_RequestEncode);
+BENCHMARK(requestEncode);
 
-void BM_AnswerOpen(benchmark::State& state) {
+void answerOpen(benchmark::State& state) {
     const protocol::MessageCodec codec(config::kCipherPass);
     const std::string json = answerJson();
     const std::string sealed = codec.seal(json);
@@ -83,9 +83,9 @@ void BM_AnswerOpen(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(json.size()));
 }
-BENCHMARK(BM_AnswerOpen);
+BENCHMARK(answerOpen);
 
-void BM_AesEncrypt(benchmark::State& state) {
+void aesEncrypt(benchmark::State& state) {
     const protocol::Cipher cipher(config::kCipherPass);
     const std::string plain = randomBytes(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
@@ -93,9 +93,9 @@ void BM_AesEncrypt(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AesEncrypt)->Arg(1024)->Arg(16384);
+BENCHMARK(aesEncrypt)->Arg(1024)->Arg(16384);
 
-void BM_AesDecrypt(benchmark::State& state) {
+void aesDecrypt(benchmark::State& state) {
     const protocol::Cipher cipher(config::kCipherPass);
     const std::string sealed =
         cipher.encrypt(randomBytes(static_cast<std::size_t>(state.range(0))));
@@ -104,6 +104,6 @@ void BM_AesDecrypt(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AesDecrypt)->Arg(1024)->Arg(16384);
+BENCHMARK(aesDecrypt)->Arg(1024)->Arg(16384);
 
 }  // namespace

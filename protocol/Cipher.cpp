@@ -20,8 +20,8 @@ unsigned char* bytesOf(std::string& buffer) {
 
 // Both directions' round keys; mbedtls contexts point into themselves, so they are never copied.
 struct Cipher::KeySchedule {
-    mbedtls_aes_context encryption;
-    mbedtls_aes_context decryption;
+    mbedtls_aes_context encryption{};
+    mbedtls_aes_context decryption{};
 
     explicit KeySchedule(std::string_view pass) {
         std::array<unsigned char, kKeySize> key{};

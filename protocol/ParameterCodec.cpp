@@ -19,7 +19,7 @@ void writeString(rapidjson::Writer<rapidjson::StringBuffer>& writer, std::string
 // Discards what the validator copies; only the verdict matters.
 struct NullOutput {
     using Ch = char;
-    void Put(char) {}
+    void Put(char) {}  // NOLINT(readability-identifier-naming): RapidJSON names it
 };
 
 // Checked on the decoded text so that escapes count too: RapidJSON 1.1.0 turns an escaped lone

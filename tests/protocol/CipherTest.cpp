@@ -86,10 +86,14 @@ TEST(CipherTest, EmptyTextEncryptsToNothing) {
     EXPECT_EQ(Cipher(kTestPass).encrypt(""), "");
 }
 
-TEST(CipherTest, RoundTripsTextsWithoutZeroBytesAndCopiesShareTheKey) {
-    const Cipher cipher(kTestPass);
-    const Cipher copy = cipher;
+TEST(CipherTest, RoundTripsTextsWithoutZeroBytesAndCopiesTakeTheKey) {
     const Cipher otherPass("Another-Pass-19-Chr");
+    Cipher copy = otherPass;
+    {
+        const Cipher original(kTestPass);
+        copy = original;
+    }
+    const Cipher cipher(kTestPass);
     std::mt19937 random(7);
     for (int i = 0; i < 200; ++i) {
         std::string text(random() % 300 + 1, '\0');
