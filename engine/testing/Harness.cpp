@@ -5,6 +5,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -12,6 +13,7 @@ namespace engine::testing {
 namespace {
 
 bool harnessAlive = false;
+constexpr int kTouchId = 0;
 
 std::int64_t toMilliseconds(double seconds) {
     return std::llround(seconds * 1000.0);
@@ -33,6 +35,7 @@ Harness::Harness() {
     downloader_ = std::make_unique<FakeDownloader>(director->getMainThreadQueue());
     HttpClient::setCurrent(http_.get());
     Downloader::setCurrent(downloader_.get());
+    events_ = std::make_unique<EventRecorder>(director->getEventDispatcher());
 }
 
 Harness::~Harness() {
@@ -40,6 +43,7 @@ Harness::~Harness() {
     Downloader::setCurrent(nullptr);
     http_.reset();
     downloader_.reset();
+    events_.reset();
     Director::destroyInstance();
     UnixClock::install(nullptr);
     harnessAlive = false;
@@ -107,6 +111,66 @@ Node* Harness::findNode(Node* root, const std::string& path) {
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     return node;
+}
+
+Vec2 Harness::worldCentre(const Node* node) {
+    ENGINE_ASSERT(node != nullptr);
+    const Size& size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+}
+
+void Harness::tap(const Node* node) {
+    tap(worldCentre(node));
+}
+
+void Harness::tap(const Vec2& point) {
+    press(point);
+    release();
+}
+
+void Harness::press(const Node* node) {
+    press(worldCentre(node));
+}
+
+void Harness::press(const Vec2& point) {
+    ENGINE_ASSERT(!isTouching());
+    sendTouch(TouchPhase::Began, point);
+}
+
+void Harness::moveTouch(const Vec2& point) {
+    ENGINE_ASSERT(isTouching());
+    sendTouch(TouchPhase::Moved, point);
+}
+
+void Harness::hold(double seconds) {
+    ENGINE_ASSERT(isTouching());
+    advance(seconds);
+}
+
+void Harness::release() {
+    ENGINE_ASSERT(isTouching());
+    sendTouch(TouchPhase::Ended, *touchLocation_);
+}
+
+void Harness::cancelTouch() {
+    ENGINE_ASSERT(isTouching());
+    sendTouch(TouchPhase::Cancelled, *touchLocation_);
+}
+
+void Harness::drag(const Vec2& from, const Vec2& to, int steps) {
+    ENGINE_ASSERT(steps > 0);
+    press(from);
+    for (int step = 1; step <= steps; ++step) {
+        moveTouch(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+    }
+    release();
+}
+
+void Harness::sendTouch(TouchPhase phase, Vec2 point) {
+    const bool down = phase == TouchPhase::Began || phase == TouchPhase::Moved;
+    touchLocation_ = down ? std::optional<Vec2>(point) : std::nullopt;
+    director().getEventDispatcher().queueTouch(phase, kTouchId, point);
+    stepFrame(kFrameSeconds);
 }
 
 }  // namespace engine::testing

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/base/Vec2.h"
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
+#include "engine/event/TouchPhase.h"
+#include "engine/testing/EventRecorder.h"
 #include "engine/testing/FakeDownloader.h"
 #include "engine/testing/FakeHttp.h"
 
@@ -35,6 +39,8 @@ public:
     // The installed HttpClient and Downloader: requests and downloads wait for the test.
     FakeHttp& http() const { return *http_; }
     FakeDownloader& downloader() const { return *downloader_; }
+    // Records the custom events dispatched once started.
+    EventRecorder& events() const { return *events_; }
 
     // Runs `count` frames of 1/60 s each.
     void stepFrames(int count);
@@ -55,13 +61,37 @@ public:
     // The node at a path of names below `root`, or null.
     static Node* findNode(Node* root, const std::string& path);
 
+    // One finger, at world points or at a node's centre. Every touch change runs one frame, so
+    // the dispatch happens at the frame's input step as in the real loop.
+    static Vec2 worldCentre(const Node* node);
+    // Press and release: two frames.
+    void tap(const Node* node);
+    void tap(const Vec2& point);
+    void press(const Node* node);
+    void press(const Vec2& point);
+    // Moves the pressed finger.
+    void moveTouch(const Vec2& point);
+    // Keeps the finger down while `seconds` of frames run.
+    void hold(double seconds);
+    // Lifts the finger where it is.
+    void release();
+    // The platform takes the touch away (the application goes to the background, say).
+    void cancelTouch();
+    // Press at `from`, `steps` moves evenly to `to`, release there.
+    void drag(const Vec2& from, const Vec2& to, int steps);
+    bool isTouching() const { return touchLocation_.has_value(); }
+
 private:
     void syncUnixClock();
+    // `point` by value: it may be the finger location this call clears.
+    void sendTouch(TouchPhase phase, Vec2 point);
 
     VirtualFrameClock frameClock_;
     VirtualUnixClock unixClock_;
     std::unique_ptr<FakeHttp> http_;
     std::unique_ptr<FakeDownloader> downloader_;
+    std::unique_ptr<EventRecorder> events_;
+    std::optional<Vec2> touchLocation_;  // while the finger is down
     // Unix milliseconds at frame time zero; the Unix clock is this plus the frame time.
     std::int64_t unixBaseMilliseconds_ = kStartUnixSeconds * 1000;
 };
