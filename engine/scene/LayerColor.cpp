@@ -1,6 +1,9 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/director/Director.h"
+#include "engine/render/Quad.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
 
 namespace engine {
 
@@ -33,6 +36,18 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     setColor(color.rgb());
     setOpacity(color.a);
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
+    const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+    const Size& size = getContentSize();
+    const Quad quad{{{0.0f, 0.0f}, {}, color},
+                    {{size.width, 0.0f}, {}, color},
+                    {{0.0f, size.height}, {}, color},
+                    {{size.width, size.height}, {}, color}};
+    ShaderProgram* program = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionColor);
+    renderer.addQuads({program->getId(), 0, BlendFunc::alphaPremultiplied()}, {&quad, 1},
+                      transform);
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ public:
     bool init() override;
     bool init(const Color4B& color);
     bool init(const Color4B& color, float width, float height);
+
+    // Fills the content rectangle with the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
 };
 
 }  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/render/SpriteFrame.h"
+
+namespace engine {
+
+// The sprite frames of the loaded sprite sheets, by name. A sheet is a property list whose
+// "frames" dictionary describes each frame and whose "metadata" names the texture (see
+// docs/formats.md, "Sprite sheets").
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    static void destroyInstance();
+
+    // Adds the frames of a sheet found through the search paths, with the texture its metadata
+    // names (beside the sheet; the sheet's name with ".png" when it names none). False when the
+    // sheet or its texture cannot be read; a sheet already loaded is not read again.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    // The same with the texture given.
+    bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Removes the frames a sheet added.
+    void removeSpriteFramesFromFile(const std::string& plist);
+
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFrames();
+    // The frame, or null.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    std::size_t getSpriteFrameCount() const { return frames_.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    bool addFrames(const std::string& fullPath, const ValueMap& sheet, Texture2D* texture);
+
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    // Full path of each loaded sheet to the names it added.
+    std::unordered_map<std::string, std::vector<std::string>> sheets_;
+};
+
+}  // namespace engine
