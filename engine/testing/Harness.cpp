@@ -34,6 +34,7 @@ Harness::Harness() {
     http_ = std::make_unique<FakeHttp>(director->getMainThreadQueue());
     downloader_ = std::make_unique<FakeDownloader>(director->getMainThreadQueue());
     HttpClient::setCurrent(http_.get());
+    AudioService::setCurrent(&audio_);
     Downloader::setCurrent(downloader_.get());
     events_ = std::make_unique<EventRecorder>(director->getEventDispatcher());
 }
@@ -41,6 +42,7 @@ Harness::Harness() {
 Harness::~Harness() {
     HttpClient::setCurrent(nullptr);
     Downloader::setCurrent(nullptr);
+    AudioService::setCurrent(nullptr);
     http_.reset();
     downloader_.reset();
     events_.reset();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/RecordingAudioService.h"
 #include "engine/base/Vec2.h"
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
@@ -41,6 +42,8 @@ public:
     FakeDownloader& downloader() const { return *downloader_; }
     // Records the custom events dispatched once started.
     EventRecorder& events() const { return *events_; }
+    // The installed audio service: records every call, plays nothing.
+    RecordingAudioService& audio() { return audio_; }
 
     // Runs `count` frames of 1/60 s each.
     void stepFrames(int count);
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<FakeHttp> http_;
     std::unique_ptr<FakeDownloader> downloader_;
     std::unique_ptr<EventRecorder> events_;
+    RecordingAudioService audio_;
     std::optional<Vec2> touchLocation_;  // while the finger is down
     // Unix milliseconds at frame time zero; the Unix clock is this plus the frame time.
     std::int64_t unixBaseMilliseconds_ = kStartUnixSeconds * 1000;

@@ -1,0 +1,101 @@
+#include "engine/platform/Application.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/audio/SdlAudioService.h"
+#include "engine/base/Assert.h"
+#include "engine/director/Director.h"
+#include "engine/platform/HeadlessView.h"
+#include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a stopped frame loop (the application in the background) sleeps between looks at
+// the window's events.
+constexpr double kIdleWaitSeconds = 0.1;
+
+Application* runningApplication = nullptr;
+
+}  // namespace
+
+Application::Application() {
+    ENGINE_ASSERT(runningApplication == nullptr);
+    runningApplication = this;
+}
+
+Application::~Application() {
+    runningApplication = nullptr;
+}
+
+Application* Application::getInstance() {
+    return runningApplication;
+}
+
+int Application::runHeadless(const Size& frameSize) {
+    View* view = HeadlessView::create(frameSize);
+    if (!view) {
+        return 1;
+    }
+    View::setCurrent(view);
+    return run();
+}
+
+int Application::run() {
+    quitRequested_ = false;
+    initGLContextAttrs();
+    if (!AudioService::hasCurrent()) {
+        ownedAudio_ = std::make_unique<SdlAudioService>();
+        AudioService::setCurrent(ownedAudio_.get());
+    }
+    Director::getInstance()->setRenderHook(
+        [](Scene& scene) { Renderer::getInstance()->renderScene(scene); });
+    const bool launched = applicationDidFinishLaunching() && View::hasCurrent();
+    if (launched) {
+        View& view = View::current();
+        view.setLifecycleHandlers([this] { applicationDidEnterBackground(); },
+                                  [this] { applicationWillEnterForeground(); });
+        runFrames(view);
+        applicationWillTerminate();
+    }
+    tearDown();
+    return launched ? 0 : 1;
+}
+
+void Application::runFrames(View& view) {
+    Director& director = *Director::getInstance();
+    Clock::time_point nextFrame = Clock::now();
+    while (!quitRequested_ && !view.shouldClose()) {
+        const double untilFrame = std::chrono::duration<double>(nextFrame - Clock::now()).count();
+        view.pollEvents(director.isAnimating() ? std::max(0.0, untilFrame) : kIdleWaitSeconds);
+        const Clock::time_point now = Clock::now();
+        if (!director.isAnimating() || now < nextFrame || quitRequested_ || view.shouldClose()) {
+            continue;
+        }
+        director.mainLoop();
+        view.swapBuffers();
+        // A late frame moves the schedule instead of running the missed frames back to back.
+        nextFrame = std::max(
+            nextFrame + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(director.getAnimationInterval())),
+            now);
+    }
+}
+
+void Application::tearDown() {
+    // Scenes and pictures go while the view's rendering context still exists.
+    Director::destroyInstance();
+    Renderer::destroyInstance();
+    View::setCurrent(nullptr);
+    if (ownedAudio_) {
+        AudioService::setCurrent(nullptr);
+        ownedAudio_.reset();
+    }
+}
+
+}  // namespace engine
