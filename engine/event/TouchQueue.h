@@ -31,8 +31,8 @@ public:
 
 private:
     struct Sample {
-        TouchPhase phase;
-        int id;
+        TouchPhase phase = TouchPhase::Began;
+        int id = 0;
         Vec2 location;
     };
 

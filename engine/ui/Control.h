@@ -104,14 +104,4 @@ constexpr Control::EventType operator|(Control::EventType a, Control::EventType 
                                            static_cast<std::uint32_t>(b));
 }
 
-constexpr Control::EventType operator&(Control::EventType a, Control::EventType b) {
-    return static_cast<Control::EventType>(static_cast<std::uint32_t>(a) &
-                                           static_cast<std::uint32_t>(b));
-}
-
-// Whether the set holds any of the events.
-constexpr bool containsAny(Control::EventType set, Control::EventType events) {
-    return static_cast<std::uint32_t>(set & events) != 0;
-}
-
 }  // namespace engine

@@ -59,6 +59,12 @@ void PushButton::onTouchCancelled(Touch& /*touch*/, EventTouch& /*event*/) {
     }
 }
 
+void PushButton::onExit() {
+    pushed_ = false;
+    setHighlighted(false);
+    Control::onExit();
+}
+
 void PushButton::endPress(EventType event) {
     pushed_ = false;
     setHighlighted(false);

@@ -16,6 +16,8 @@ public:
 
     // Whether a touch that began on the button is still going on.
     bool isPushed() const { return pushed_; }
+    // A press cut off by leaving the scene ends quietly, so a button added again starts fresh.
+    void onExit() override;
 
 protected:
     bool onTouchBegan(Touch& touch, EventTouch& event) override;

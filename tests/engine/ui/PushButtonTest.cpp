@@ -207,4 +207,15 @@ TEST_F(PushButtonTest, AButtonRemovedAndAddedAgainStillHearsTouches) {
     EXPECT_EQ(log, (std::vector<std::string>{"below", "TouchDown+", "TouchUpInside"}));
 }
 
+TEST_F(PushButtonTest, LeavingTheSceneMidPressEndsThePressQuietly) {
+    const engine::RefPtr<PushButton> keep = button;
+    harness.press(inside);
+    button->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FALSE(button->isPushed());
+    panel->addChild(button);
+    harness.release();
+    EXPECT_EQ(log, (std::vector<std::string>{"TouchDown+"}));
+}
+
 }  // namespace
