@@ -57,14 +57,20 @@ std::string InfoUtils::stringForKey(const std::string& group, std::string_view k
 bool InfoUtils::setValueForKey(const std::string& group, std::string_view key,
                                engine::Value value) {
     Group& entry = this->group(group);
+    engine::ValueMap& values = entry.info.values;
+    const auto stored = values.find(key);
+    const bool unchanged = stored != values.end() ? stored->second == value : value.isNull();
+    if (unchanged && entry.inSync) {
+        return true;
+    }
     if (value.isNull()) {
-        if (const auto stored = entry.info.values.find(key); stored != entry.info.values.end()) {
-            entry.info.values.erase(stored);
+        if (stored != values.end()) {
+            values.erase(stored);
         }
     } else {
-        entry.info.values.insert_or_assign(std::string(key), std::move(value));
+        values.insert_or_assign(std::string(key), std::move(value));
     }
-    return save(entry);
+    return saveOrDefer(entry);
 }
 
 bool InfoUtils::setStringForKey(const std::string& group, std::string_view key,
@@ -75,7 +81,36 @@ bool InfoUtils::setStringForKey(const std::string& group, std::string_view key,
 bool InfoUtils::clearFile(const std::string& group) {
     Group& entry = this->group(group);
     entry.info.values.clear();
-    return save(entry);
+    return saveOrDefer(entry);
+}
+
+bool InfoUtils::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) {
+        return true;
+    }
+    bool saved = true;
+    for (auto& [name, group] : groups_) {
+        if (group.savePending) {
+            group.savePending = false;
+            saved = save(group) && saved;
+        }
+    }
+    std::vector<std::function<void()>> actions = std::move(actionsAfterBatch_);
+    actionsAfterBatch_.clear();
+    if (saved) {
+        for (const auto& action : actions) {
+            action();
+        }
+    }
+    return saved;
+}
+
+void InfoUtils::afterSave(std::function<void()> action) {
+    if (batchDepth_ > 0) {
+        actionsAfterBatch_.push_back(std::move(action));
+    } else {
+        action();
+    }
 }
 
 std::string InfoUtils::getInfoToken(const std::string& path) const {
@@ -119,12 +154,27 @@ InfoUtils::Group InfoUtils::load(const std::string& name) {
     }
     group.info.values = std::move(root->asValueMap());
     group.durableDigest = digest;
+    group.inSync = true;
     return group;
+}
+
+bool InfoUtils::saveOrDefer(Group& group) {
+    if (batchDepth_ > 0) {
+        group.inSync = false;
+        group.savePending = true;
+        return true;
+    }
+    return save(group);
 }
 
 bool InfoUtils::save(Group& group) {
     const std::string bytes = engine::Plist::serialize(group.info.values);
     const std::string digest = digestOf(bytes);
+    group.inSync = false;
+    if (digest == group.durableDigest) {
+        group.inSync = true;  // the file on disk already holds exactly these bytes
+        return true;
+    }
     auto* settings = engine::Settings::getInstance();
     settings->setString(group.info.tokenKey, digest);
     const std::string previousKey = previousTokenKey(group.info.tokenKey);
@@ -138,5 +188,6 @@ bool InfoUtils::save(Group& group) {
         return false;
     }
     group.durableDigest = digest;
+    group.inSync = true;
     return true;
 }

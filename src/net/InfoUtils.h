@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/platform/AtomicFileWriter.h"
@@ -53,6 +54,14 @@ public:
     bool setStringForKey(const std::string& group, std::string_view key, std::string_view text);
     // Removes every entry of the group and saves it.
     bool clearFile(const std::string& group);
+    // While a batch is open, changes stay in the cache and each changed group is saved once when
+    // the outermost batch ends (RecordSaveBatch). Returns whether every save succeeded.
+    void beginBatch() { ++batchDepth_; }
+    bool endBatch();
+    // Runs `action` once the change just made is on disk: at once outside a batch, after the
+    // batch's saves inside one (and never when they fail).
+    void afterSave(std::function<void()> action);
+
     // The digest of the file at `path` on this device; "" when it cannot be read.
     std::string getInfoToken(const std::string& path) const;
     static std::string digestOf(std::string_view fileBytes);
@@ -67,6 +76,10 @@ private:
         Info info;
         // The digest of the file known to be whole on disk; "" when no file was accepted.
         std::string durableDigest;
+        // The file on disk holds exactly the cached values (loaded or saved, not changed since).
+        bool inSync = false;
+        // Changed inside the open batch.
+        bool savePending = false;
     };
 
     InfoUtils() = default;
@@ -74,7 +87,11 @@ private:
     Group& group(const std::string& name);
     static Group load(const std::string& name);
     bool save(Group& group);
+    // Saves at once, or marks the group for the end of the open batch.
+    bool saveOrDefer(Group& group);
 
     std::map<std::string, Group, std::less<>> groups_;
     engine::AtomicFileWriter writer_;
+    int batchDepth_ = 0;
+    std::vector<std::function<void()>> actionsAfterBatch_;
 };

@@ -66,8 +66,12 @@ bool storeFlag(std::string_view key, bool on) {
     return store(key, on ? "1" : "0");
 }
 
+// Broadcasts once the change is on disk (at the end of a RecordSaveBatch inside one).
 void broadcast(const std::string& eventName, const std::string& payload = {}) {
-    engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(eventName, payload);
+    InfoUtils::getInstance()->afterSave([eventName, payload] {
+        engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(eventName,
+                                                                                  payload);
+    });
 }
 
 const char* risePayload(bool rose) {

@@ -12,6 +12,7 @@
 #include "net/DeviceHooks.h"
 #include "net/InfoUtils.h"
 #include "net/PlayerRecordKeys.h"
+#include "net/RecordSaveBatch.h"
 #include "net/Server.h"
 #include "net/ServerClock.h"
 #include "tests/support/TemporaryPlayerStore.h"
@@ -159,6 +160,37 @@ TEST_F(ServerRecordTest, NoEventIsBroadcastWhenTheRecordCannotBeWritten) {
     EXPECT_FALSE(Server::setBankActive(true));
     EXPECT_FALSE(Server::setVIPInfo("v"));
     EXPECT_FALSE(Server::setIDCode("1"));
+    EXPECT_EQ(takeEvents(), Events{});
+}
+
+TEST_F(ServerRecordTest, ABatchSavesOnceAndBroadcastsItsEventsAfterTheSave) {
+    int fileWrites = 0;
+    InfoUtils::getInstance()->setWriteStepGate([&fileWrites](engine::AtomicFileWriter::Step step) {
+        fileWrites += step == engine::AtomicFileWriter::Step::WriteTemporary ? 1 : 0;
+        return true;
+    });
+    {
+        RecordSaveBatch batch;
+        Server::setBankActive(true);
+        Server::setUserCoins(5);
+        Server::setUserCoins(5);
+        Server::setUserExp(10, true);
+        EXPECT_EQ(Server::getUserCoins(), 5.0);
+        EXPECT_EQ(takeEvents(), Events{});
+        EXPECT_FALSE(std::filesystem::exists(disk_.recordFilePath()));
+    }
+    EXPECT_EQ(fileWrites, 1);
+    EXPECT_EQ(takeEvents(),
+              (Events{{"BankActivated", ""}, {"CoinChange", "1"}, {"ExpChange", "2"}}));
+    disk_.restart();
+    EXPECT_EQ(Server::getUserExp(), 10u);
+    EXPECT_TRUE(Server::isBankActivated());
+
+    InfoUtils::getInstance()->setWriteStepGate(
+        [](engine::AtomicFileWriter::Step) { return false; });
+    RecordSaveBatch failing;
+    Server::setUserCoins(6);
+    EXPECT_FALSE(failing.commit());
     EXPECT_EQ(takeEvents(), Events{});
 }
 
