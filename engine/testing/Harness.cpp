@@ -6,6 +6,7 @@
 #include "engine/base/Assert.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -98,6 +99,12 @@ Scene* Harness::runScene(Scene* scene) {
         director().runWithScene(scene);
     }
     return scene;
+}
+
+FrameStats Harness::renderFrame() const {
+    Scene* scene = director().getRunningScene();
+    ENGINE_ASSERT(scene != nullptr);
+    return Renderer::getInstance()->renderScene(*scene);
 }
 
 Node* Harness::findNode(const std::string& path) const {

@@ -10,6 +10,7 @@
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
 #include "engine/event/TouchPhase.h"
+#include "engine/render/FrameStats.h"
 #include "engine/testing/EventRecorder.h"
 #include "engine/testing/FakeDownloader.h"
 #include "engine/testing/FakeHttp.h"
@@ -63,6 +64,9 @@ public:
     Node* findNode(const std::string& path) const;
     // The node at a path of names below `root`, or null.
     static Node* findNode(Node* root, const std::string& path);
+    // Draws the running scene through the installed renderer (the null backend unless the test
+    // installed another) and returns its commands, batches and draw calls.
+    FrameStats renderFrame() const;
 
     // One finger, at world points or at a node's centre. Every touch change runs one frame, so
     // the dispatch happens at the frame's input step as in the real loop.
