@@ -1,8 +1,10 @@
 #include "tools/slots-cli/SlotsCli.h"
 
+#include "tools/slots-cli/CallCommand.h"
 #include "tools/slots-cli/DecryptCommand.h"
 #include "tools/slots-cli/EncryptCommand.h"
 #include "tools/slots-cli/PassSource.h"
+#include "tools/slots-cli/StoreDumpCommand.h"
 
 namespace tools {
 
@@ -16,6 +18,8 @@ int SlotsCli::run(int argc, const char* const* argv) {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<EncryptCommand>(app, pass));
     commands.push_back(std::make_unique<DecryptCommand>(app, pass));
+    commands.push_back(std::make_unique<CallCommand>(app, pass));
+    commands.push_back(std::make_unique<StoreDumpCommand>(app, pass));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
