@@ -31,8 +31,11 @@ add_library(MbedTLS::mbedcrypto UNKNOWN IMPORTED)
 set_target_properties(MbedTLS::mbedcrypto PROPERTIES
     IMPORTED_LOCATION "${MBEDCRYPTO_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}")
 
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian ships cpp-httplib compiled (libcpp-httplib.so, built with OpenSSL, zlib and Brotli):
+# its header only declares, so the library and the same feature macros must come along. The
+# compiled defaults ignore CPPHTTPLIB_TCP_NODELAY; servers and clients call set_tcp_nodelay(true).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(httplib::httplib INTERFACE IMPORTED)
-target_include_directories(httplib::httplib INTERFACE "${HTTPLIB_INCLUDE_DIR}")
+target_link_libraries(httplib::httplib INTERFACE PkgConfig::HTTPLIB)
 target_compile_definitions(httplib::httplib INTERFACE CPPHTTPLIB_TCP_NODELAY=true)
 target_link_libraries(httplib::httplib INTERFACE Threads::Threads)
