@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/text/FontFace.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+// Open SDL_ttf fonts by face, size and outline, so that labels share them. The least recently
+// used font is closed when more than `kCapacity` are open; a font stays valid while fewer than
+// `kCapacity` other fonts are asked for. Main thread only.
+class FontCache {
+public:
+    static constexpr std::size_t kCapacity = 32;
+
+    static FontCache& getInstance();
+    // Closes every font and shuts SDL_ttf down.
+    static void destroyInstance();
+
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The face at `pixelSize` pixels per em, drawn as an outline of `outlinePixels` (0: the
+    // glyphs themselves); null when the file cannot be opened.
+    _TTF_Font* get(const FontFace& face, int pixelSize, int outlinePixels);
+    std::size_t openCount() const { return fonts_.size(); }
+
+private:
+    using Key = std::tuple<std::string, int, int, int>;
+    struct Entry {
+        _TTF_Font* font;
+        std::list<Key>::iterator use;
+    };
+
+    FontCache();
+    ~FontCache();
+
+    void evictLeastRecentlyUsed();
+
+    bool initialised_ = false;
+    std::map<Key, Entry> fonts_;
+    std::list<Key> uses_;  // most recent last
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/base/Color4B.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Quad.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/text/TextAlignment.h"
+#include "engine/text/TextBlock.h"
+#include "engine/text/TextStyle.h"
+
+namespace engine {
+
+// A text in a system font (SystemFonts maps the family name to a face), drawn as one textured
+// quad. Without dimensions the content size is the text's natural size; with a dimension width
+// the lines wrap inside it, and a dimension height of 0 follows the lines. The picture is drawn
+// at the content scale factor, so that text stays sharp on the full-HD pictures, and drawn again
+// only after a change of text, font, size, colour, outline, dimensions or alignment; the node's
+// own colour and opacity tint it without drawing it again. Sizes are in points.
+class Label : public Node {
+public:
+    static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
+                                       float fontSize, const Size& dimensions = {},
+                                       TextHAlignment horizontal = TextHAlignment::Left,
+                                       TextVAlignment vertical = TextVAlignment::Top);
+    using Node::init;
+    bool init(const std::string& text, const std::string& fontName, float fontSize,
+              const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setSystemFontName(const std::string& fontName);
+    const std::string& getSystemFontName() const { return fontName_; }
+    void setSystemFontSize(float fontSize);
+    float getSystemFontSize() const { return fontSize_; }
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+    // An outline of `width` points around every glyph; it widens the label by twice the width.
+    void enableOutline(const Color4B& color, float width);
+    void disableOutline() { enableOutline(outlineColor_, 0.0f); }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+    float getOutlineWidth() const { return outlineWidth_; }
+
+    // Width 0: no wrapping; height 0: as tall as the lines.
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return dimensions_; }
+    void setWidth(float width) { setDimensions(width, dimensions_.height); }
+    void setHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getHorizontalAlignment() const { return horizontal_; }
+    void setVerticalAlignment(TextVAlignment alignment);
+    TextVAlignment getVerticalAlignment() const { return vertical_; }
+    void setAlignment(TextHAlignment horizontal, TextVAlignment vertical);
+    // Lets a line break between any two characters, not only between words.
+    void setLineBreakWithoutSpace(bool breakAnywhere);
+    bool isLineBreakWithoutSpace() const { return breakAnywhere_; }
+
+    // The size of the text on unwrapped lines, whatever the dimensions.
+    Size getNaturalSize() const;
+    int getLineCount() const { return static_cast<int>(block_.lines.size()); }
+
+    // The picture of the text, drawn first if something changed; null for an empty text.
+    Texture2D* getTexture();
+    // How often the picture has been drawn.
+    std::uint64_t getRenderCount() const { return renderCount_; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+protected:
+    void onDisplayedOpacityChanged() override { updateColor(); }
+    void onDisplayedColorChanged() override { updateColor(); }
+
+private:
+    std::optional<TextStyle> style() const;
+    TextBox box() const;
+    // Lays the text out again (the content size follows); the picture waits for the next draw.
+    void relayout();
+    void renderTexture();
+    void updateQuad();
+    void updateColor();
+
+    std::string text_;
+    std::string fontName_;
+    float fontSize_ = 0.0f;
+    Color4B textColor_;
+    Color4B outlineColor_{0, 0, 0, 255};
+    float outlineWidth_ = 0.0f;
+    Size dimensions_;
+    TextHAlignment horizontal_ = TextHAlignment::Left;
+    TextVAlignment vertical_ = TextVAlignment::Top;
+    bool breakAnywhere_ = false;
+
+    float layoutScale_ = 1.0f;  // the content scale factor of the last layout
+    TextBlock block_;
+    bool textureDirty_ = true;
+    RefPtr<Texture2D> texture_;
+    RefPtr<ShaderProgram> program_;
+    Quad quad_{};
+    std::uint64_t renderCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/text/TextRenderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+#include "engine/text/FontCache.h"
+#include "engine/text/LineBreaker.h"
+
+namespace engine {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePointer = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+int measure(TTF_Font* font, std::string_view text) {
+    int width = 0;
+    int height = 0;
+    const std::string terminated(text);
+    return TTF_SizeUTF8(font, terminated.c_str(), &width, &height) == 0 ? width : 0;
+}
+
+// A picture being composed: RGBA, premultiplied, top row first.
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height * 4) {}
+
+    // Draws a straight-alpha ARGB8888 surface (SDL_ttf's blended output) over the canvas with
+    // its top left at (left, top); what falls outside is cut off.
+    void drawOver(const SDL_Surface& surface, int left, int top) {
+        for (int row = std::max(0, -top); row < surface.h && top + row < height_; ++row) {
+            const auto* source = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface.pixels) + row * surface.pitch);
+            for (int column = std::max(0, -left); column < surface.w && left + column < width_;
+                 ++column) {
+                blendPixel(source[column], pixelAt(left + column, top + row));
+            }
+        }
+    }
+
+    Image toImage() && { return Image(width_, height_, std::move(pixels_)); }
+
+private:
+    std::uint8_t* pixelAt(int x, int y) {
+        return pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    }
+
+    static void blendPixel(std::uint32_t argb, std::uint8_t* destination) {
+        const std::uint32_t alpha = argb >> 24;
+        if (alpha == 0) {
+            return;
+        }
+        const std::uint32_t source[4] = {(argb >> 16) & 0xFFu, (argb >> 8) & 0xFFu, argb & 0xFFu,
+                                         255u};
+        const std::uint32_t keep = 255u - alpha;
+        for (int channel = 0; channel < 4; ++channel) {
+            const std::uint32_t premultiplied = (source[channel] * alpha + 127u) / 255u;
+            destination[channel] = static_cast<std::uint8_t>(
+                premultiplied + (destination[channel] * keep + 127u) / 255u);
+        }
+    }
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+int lineLeft(const TextBox& box, int boxWidth, int lineWidth) {
+    switch (box.horizontal) {
+        case TextHAlignment::Left:
+            return 0;
+        case TextHAlignment::Center:
+            return (boxWidth - lineWidth) / 2;
+        case TextHAlignment::Right:
+            return boxWidth - lineWidth;
+    }
+    return 0;
+}
+
+int blockTop(const TextBox& box, int boxHeight, int textHeight) {
+    switch (box.vertical) {
+        case TextVAlignment::Top:
+            return 0;
+        case TextVAlignment::Center:
+            return (boxHeight - textHeight) / 2;
+        case TextVAlignment::Bottom:
+            return boxHeight - textHeight;
+    }
+    return 0;
+}
+
+SurfacePointer renderLine(TTF_Font* font, const std::string& text, const Color4B& color) {
+    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
+    return SurfacePointer(TTF_RenderUTF8_Blended(font, text.c_str(), sdlColor));
+}
+
+// Draws every line in one font and colour, shifted right and down by `inset`.
+void drawLines(Canvas& canvas, const TextBlock& block, const TextBox& box, int outlinePixels,
+               TTF_Font* font, const Color4B& color, int inset) {
+    const int textHeight =
+        static_cast<int>(block.lines.size()) * block.lineSkip + 2 * outlinePixels;
+    const int top = blockTop(box, block.height, textHeight);
+    for (std::size_t index = 0; index < block.lines.size(); ++index) {
+        const TextLine& line = block.lines[index];
+        if (line.text.empty()) {
+            continue;
+        }
+        const SurfacePointer surface = renderLine(font, line.text, color);
+        if (!surface) {
+            continue;
+        }
+        const int left = lineLeft(box, block.width, line.width + 2 * outlinePixels);
+        canvas.drawOver(*surface, left + inset,
+                        top + static_cast<int>(index) * block.lineSkip + inset);
+    }
+}
+
+}  // namespace
+
+std::optional<TextBlock> TextRenderer::layout(std::string_view text, const TextStyle& style,
+                                              const TextBox& box) {
+    TTF_Font* font = FontCache::getInstance().get(style.face, style.pixelSize, 0);
+    if (!font) {
+        return std::nullopt;
+    }
+    const int outline = std::max(0, style.outlinePixels);
+    const int wrapWidth = box.width > 0 ? std::max(1, box.width - 2 * outline) : 0;
+    const LineBreaker breaker([font](std::string_view run) { return measure(font, run); },
+                              wrapWidth, box.breakAnywhere);
+    TextBlock block;
+    block.lines = breaker.breakText(text);
+    block.lineSkip = TTF_FontLineSkip(font);
+    int widest = 0;
+    for (const TextLine& line : block.lines) {
+        widest = std::max(widest, line.width);
+    }
+    const bool empty = block.lines.empty();
+    block.width = box.width > 0 ? box.width : (empty ? 0 : widest + 2 * outline);
+    block.height =
+        box.height > 0
+            ? box.height
+            : (empty ? 0 : static_cast<int>(block.lines.size()) * block.lineSkip + 2 * outline);
+    return block;
+}
+
+std::optional<Image> TextRenderer::rasterize(const TextBlock& block, const TextStyle& style,
+                                             const TextBox& box) {
+    if (block.width <= 0 || block.height <= 0) {
+        return std::nullopt;
+    }
+    const int outline = std::max(0, style.outlinePixels);
+    TTF_Font* fill = FontCache::getInstance().get(style.face, style.pixelSize, 0);
+    TTF_Font* stroke =
+        outline > 0 ? FontCache::getInstance().get(style.face, style.pixelSize, outline) : nullptr;
+    if (!fill || (outline > 0 && !stroke)) {
+        return std::nullopt;
+    }
+    Canvas canvas(block.width, block.height);
+    if (stroke) {
+        drawLines(canvas, block, box, outline, stroke, style.outlineColor, 0);
+    }
+    drawLines(canvas, block, box, outline, fill, style.color, outline);
+    return std::move(canvas).toImage();
+}
+
+}  // namespace engine
