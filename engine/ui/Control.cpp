@@ -48,7 +48,7 @@ EventListenerTouchOneByOne* Control::makeTouchListener() {
 
 void Control::onEnter() {
     Node::onEnter();
-    if (!touchListener_->isRegistered()) {
+    if (touchEnabled_ && !touchListener_->isRegistered()) {
         eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
     }
 }
@@ -56,6 +56,15 @@ void Control::onEnter() {
 void Control::onExit() {
     eventDispatcher().removeEventListener(touchListener_.get());
     Node::onExit();
+}
+
+void Control::setTouchEnabled(bool enabled) {
+    touchEnabled_ = enabled;
+    if (!enabled) {
+        eventDispatcher().removeEventListener(touchListener_.get());
+    } else if (isRunning() && !touchListener_->isRegistered()) {
+        eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+    }
 }
 
 void Control::addTargetWithActionForControlEvents(Ref* target, Handler action, EventType events) {

@@ -53,6 +53,10 @@ public:
     bool isHighlighted() const { return highlighted_; }
     // Disabled first, then highlighted, then selected.
     State getState() const;
+    // A control that does not take touches hears none, whatever its state (a control that is
+    // only decoration, such as one of a loaded scene file stripped of its listeners).
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
     // Called after the enabled, selected or highlighted state changed; subclasses update their
     // look here.
     virtual void needsLayout() {}
@@ -95,6 +99,7 @@ private:
     std::uint64_t nextRegistrationId_ = 1;
     RefPtr<EventListenerTouchOneByOne> touchListener_;
     bool enabled_ = true;
+    bool touchEnabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;
 };

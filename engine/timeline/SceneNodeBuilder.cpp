@@ -1,0 +1,216 @@
+#include "engine/timeline/SceneNodeBuilder.h"
+
+#include <type_traits>
+
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/Touch.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/CharMapLabel.h"
+#include "engine/text/Label.h"
+#include "engine/timeline/SceneFileLoader.h"
+#include "engine/timeline/Timeline.h"
+
+namespace engine {
+namespace {
+
+// A picture of a scene file: a frame of the sprite-frame cache, else an image file.
+SpriteFrame* pictureFrame(const std::string& name) {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+        return frame;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(name);
+    return texture ? SpriteFrame::create(texture) : nullptr;
+}
+
+TextHAlignment toTextAlignment(HorizontalAlignment alignment) {
+    switch (alignment) {
+        case HorizontalAlignment::Center:
+            return TextHAlignment::Center;
+        case HorizontalAlignment::Right:
+            return TextHAlignment::Right;
+        case HorizontalAlignment::Left:
+            break;
+    }
+    return TextHAlignment::Left;
+}
+
+TextVAlignment toTextAlignment(VerticalAlignment alignment) {
+    switch (alignment) {
+        case VerticalAlignment::Center:
+            return TextVAlignment::Center;
+        case VerticalAlignment::Bottom:
+            return TextVAlignment::Bottom;
+        case VerticalAlignment::Top:
+            break;
+    }
+    return TextVAlignment::Top;
+}
+
+Node* createPanel(const NodeDescription& description, const PanelProperties& panel) {
+    if (!panel.filled) {
+        return Node::create();
+    }
+    const Size size = description.size.value_or(Size{});
+    LayerColor* layer = LayerColor::create(Color4B{description.color, description.opacity},
+                                           size.width, size.height);
+    if (layer) {
+        layer->setIgnoreAnchorPointForPosition(false);
+        layer->setAnchorPoint({0.0f, 0.0f});
+    }
+    return layer;
+}
+
+Node* createSprite(const SpriteProperties& sprite) {
+    Sprite* node = Sprite::createWithSpriteFrame(pictureFrame(sprite.picture));
+    if (node) {
+        node->setFlippedX(sprite.flipX);
+        node->setFlippedY(sprite.flipY);
+    }
+    return node;
+}
+
+Node* createNineSlice(const NineSliceProperties& nineSlice) {
+    return NineSliceSprite::createWithSpriteFrame(pictureFrame(nineSlice.picture),
+                                                  nineSlice.capInsets.value_or(Rect{}));
+}
+
+Node* createLabel(const LabelProperties& label) {
+    Label* node =
+        Label::createWithSystemFont(label.text, label.font, label.fontSize, label.dimensions,
+                                    toTextAlignment(label.hAlign), toTextAlignment(label.vAlign));
+    if (node) {
+        node->setTextColor(label.textColor);
+        if (label.outlineWidth > 0.0f) {
+            node->enableOutline(label.outlineColor, label.outlineWidth);
+        }
+    }
+    return node;
+}
+
+Node* createCharMapLabel(const CharMapLabelProperties& label) {
+    return CharMapLabel::create(label.text, label.charMap, label.glyphWidth, label.glyphHeight,
+                                label.firstChar);
+}
+
+}  // namespace
+
+Node* SceneNodeBuilder::build(const NodeDescription& description) {
+    Node* node = createTyped(description);
+    if (!node) {
+        return nullptr;
+    }
+    applyCommon(*node, description);
+    for (const NodeDescription& childDescription : description.children) {
+        Node* child = build(childDescription);
+        if (!child) {
+            return nullptr;
+        }
+        node->addChild(child, childDescription.zOrder);
+    }
+    return node;
+}
+
+Node* SceneNodeBuilder::createTyped(const NodeDescription& description) {
+    return std::visit(
+        [&](const auto& properties) -> Node* {
+            using Properties = std::decay_t<decltype(properties)>;
+            if constexpr (std::is_same_v<Properties, PanelProperties>) {
+                return createPanel(description, properties);
+            } else if constexpr (std::is_same_v<Properties, SpriteProperties>) {
+                return createSprite(properties);
+            } else if constexpr (std::is_same_v<Properties, NineSliceProperties>) {
+                return createNineSlice(properties);
+            } else if constexpr (std::is_same_v<Properties, LabelProperties>) {
+                return createLabel(properties);
+            } else if constexpr (std::is_same_v<Properties, CharMapLabelProperties>) {
+                return createCharMapLabel(properties);
+            } else if constexpr (std::is_same_v<Properties, SceneFileProperties>) {
+                return createNested(properties);
+            } else if constexpr (std::is_same_v<Properties, PlainNodeProperties>) {
+                return Node::create();
+            } else {
+                return nullptr;
+            }
+        },
+        description.properties);
+}
+
+Node* SceneNodeBuilder::createNested(const SceneFileProperties& nested) {
+    Node* root = loader_.createNode(nested.file);
+    if (!root) {
+        return nullptr;
+    }
+    if (Timeline* timeline = loader_.createTimeline(nested.file)) {
+        root->runAction(timeline);
+        switch (nested.play) {
+            case NestedPlayback::Loop:
+                timeline->gotoFrameAndPlay(0, true);
+                break;
+            case NestedPlayback::Once:
+                timeline->gotoFrameAndPlay(0, false);
+                break;
+            case NestedPlayback::Pause:
+                timeline->gotoFrameAndPause(0);
+                break;
+        }
+    }
+    return root;
+}
+
+void SceneNodeBuilder::applyCommon(Node& node, const NodeDescription& description) {
+    if (!description.name.empty()) {
+        node.setName(description.name);
+    }
+    if (description.tag != Node::kInvalidTag) {
+        node.setTag(description.tag);
+    }
+    if (description.anchor) {
+        node.setAnchorPoint(*description.anchor);
+    }
+    if (description.size) {
+        node.setContentSize(*description.size);
+    }
+    node.setPosition(description.position);
+    node.setScaleX(description.scale.x);
+    node.setScaleY(description.scale.y);
+    node.setRotation(description.rotation);
+    node.setVisible(description.visible);
+    node.setColor(description.color);
+    node.setOpacity(description.opacity);
+    node.setCascadeColorEnabled(description.cascadeColor);
+    node.setCascadeOpacityEnabled(description.cascadeOpacity);
+    if (description.blend) {
+        applyBlend(node, *description.blend);
+    }
+    if (description.touchEnabled) {
+        addTouchListener(node, description.swallowTouches);
+    }
+}
+
+void SceneNodeBuilder::applyBlend(Node& node, const BlendFunc& blend) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        sprite->setBlendFunc(blend);
+    } else if (auto* nineSlice = dynamic_cast<NineSliceSprite*>(&node)) {
+        nineSlice->setBlendFunc(blend);
+    }
+}
+
+void SceneNodeBuilder::addTouchListener(Node& node, bool swallowTouches) {
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallowTouches);
+    Node* target = &node;
+    listener->setOnTouchBegan([target](Touch& touch, EventTouch& /*event*/) {
+        const Rect bounds{Vec2{}, target->getContentSize()};
+        return bounds.containsPoint(target->convertToNodeSpace(touch.getLocation()));
+    });
+    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                         &node);
+}
+
+}  // namespace engine
