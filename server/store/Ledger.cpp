@@ -1,0 +1,39 @@
+#include "server/store/Ledger.h"
+
+namespace server {
+
+std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::int64_t playerId,
+                                                std::int64_t delta, std::string_view reason,
+                                                std::string_view reference, std::int64_t now) {
+    auto balance = transaction.queryOne(
+        "UPDATE players SET coins = coins + ? WHERE id = ? AND coins + ? >= 0 RETURNING coins",
+        {delta, playerId, delta});
+    if (!balance) {
+        return std::nullopt;
+    }
+    const std::int64_t after = balance->integer(0);
+    transaction.execute(
+        "INSERT INTO ledger (player_id, account, delta, balance_after, reason, reference, "
+        "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {playerId, kCoins, delta, after, reason, reference, now});
+    return after;
+}
+
+std::vector<LedgerMismatch> Ledger::audit(Transaction& transaction) {
+    const auto rows = transaction.query(
+        "SELECT p.id, p.coins, COALESCE(s.total, 0), COALESCE(l.balance_after, 0) "
+        "FROM players p "
+        "LEFT JOIN (SELECT player_id, SUM(delta) AS total, MAX(id) AS newest FROM ledger "
+        "WHERE account = ? GROUP BY player_id) s ON s.player_id = p.id "
+        "LEFT JOIN ledger l ON l.id = s.newest "
+        "WHERE p.coins <> COALESCE(s.total, 0) OR p.coins <> COALESCE(l.balance_after, 0) "
+        "ORDER BY p.id",
+        {kCoins});
+    std::vector<LedgerMismatch> mismatches;
+    for (const SqlRow& row : rows) {
+        mismatches.push_back({row.integer(0), row.integer(1), row.integer(2), row.integer(3)});
+    }
+    return mismatches;
+}
+
+}  // namespace server

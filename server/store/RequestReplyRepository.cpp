@@ -1,0 +1,28 @@
+#include "server/store/RequestReplyRepository.h"
+
+namespace server {
+
+std::optional<std::string> RequestReplyRepository::find(Transaction& transaction,
+                                                        std::string_view requestKey) {
+    auto row = transaction.queryOne("SELECT answer FROM request_replies WHERE request_key = ?",
+                                    {requestKey});
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->text(0);
+}
+
+void RequestReplyRepository::record(Transaction& transaction, std::string_view requestKey,
+                                    std::string_view endpoint, std::string_view answer,
+                                    std::int64_t now) {
+    transaction.execute(
+        "INSERT INTO request_replies (request_key, endpoint, answer, created_at) "
+        "VALUES (?, ?, ?, ?)",
+        {requestKey, endpoint, answer, now});
+}
+
+std::int64_t RequestReplyRepository::purge(Transaction& transaction, std::int64_t before) {
+    return transaction.execute("DELETE FROM request_replies WHERE created_at < ?", {before});
+}
+
+}  // namespace server

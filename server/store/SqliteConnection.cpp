@@ -1,0 +1,65 @@
+#include "server/store/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+namespace server {
+
+SqliteConnection::~SqliteConnection() {
+    for (auto& entry : statements_) {
+        sqlite3_finalize(entry.second);
+    }
+    sqlite3_close(database_);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, bool writable,
+                                                         std::string& error) {
+    const int flags =
+        (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+        SQLITE_OPEN_NOMUTEX;
+    sqlite3* database = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(database));
+    if (result != SQLITE_OK) {
+        error = "cannot open " + path + ": " + connection->errorMessage();
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(database, 1);
+    sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
+    const std::string pragmas = writable ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                                           " PRAGMA foreign_keys = ON;"
+                                         : "PRAGMA foreign_keys = ON;";
+    if (!connection->runScript(pragmas)) {
+        error = "cannot set up " + path + ": " + connection->errorMessage();
+        return nullptr;
+    }
+    return connection;
+}
+
+sqlite3_stmt* SqliteConnection::prepare(std::string_view sql) {
+    std::string key(sql);
+    if (auto found = statements_.find(key); found != statements_.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(database_, key.data(), static_cast<int>(key.size()),
+                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    statements_.emplace(std::move(key), statement);
+    return statement;
+}
+
+bool SqliteConnection::runScript(const std::string& script) {
+    return sqlite3_exec(database_, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string SqliteConnection::errorMessage() const {
+    return database_ ? sqlite3_errmsg(database_) : "out of memory";
+}
+
+int SqliteConnection::errorCode() const {
+    return database_ ? sqlite3_extended_errcode(database_) : SQLITE_NOMEM;
+}
+
+}  // namespace server

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+// One SQLite database handle with its cache of prepared statements. Used by one thread at a
+// time (the store hands connections out), so it is opened without SQLite's own mutex.
+class SqliteConnection {
+public:
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Opens the file (created when writable and missing) and sets the connection's pragmas:
+    // busy timeout, foreign keys and, for the writer, WAL with synchronous NORMAL.
+    static std::unique_ptr<SqliteConnection> open(const std::string& path, bool writable,
+                                                  std::string& error);
+
+    // The cached statement for this SQL text, prepared on first use; null when it does not
+    // compile. The caller resets it after use.
+    sqlite3_stmt* prepare(std::string_view sql);
+    // Runs a script of our own (pragmas, transaction control, migrations); never outside input.
+    bool runScript(const std::string& script);
+    std::string errorMessage() const;
+    // SQLite's extended result code of the last failure, for telling busy from broken.
+    int errorCode() const;
+
+private:
+    explicit SqliteConnection(sqlite3* database) : database_(database) {}
+
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
+
+    sqlite3* database_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace server

@@ -1,0 +1,140 @@
+#include "server/store/SqliteStore.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "server/base/Logger.h"
+#include "server/store/Migration.h"
+#include "server/store/SqliteConnection.h"
+#include "server/store/SqliteTransaction.h"
+
+namespace server {
+
+SqliteStore::SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger)
+    : logger_(logger), writer_(std::move(writer)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int readers, Logger& logger,
+                                               std::string& error) {
+    auto writer = SqliteConnection::open(path, true, error);
+    if (!writer) {
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(writer), logger));
+    if (!store->migrate(error)) {
+        return nullptr;
+    }
+    for (int index = 0; index < std::max(readers, 1); ++index) {
+        auto reader = SqliteConnection::open(path, false, error);
+        if (!reader) {
+            return nullptr;
+        }
+        store->idleReaders_.push_back(reader.get());
+        store->readers_.push_back(std::move(reader));
+    }
+    return store;
+}
+
+bool SqliteStore::migrate(std::string& error) {
+    const int current = schemaVersion();
+    if (current < 0) {
+        error = "cannot read the schema version: " + writer_->errorMessage();
+        return false;
+    }
+    const auto migrations = Migration::all();
+    if (!migrations.empty() && current > migrations.back().version) {
+        error = "the database schema (version " + std::to_string(current) +
+                ") is newer than this server knows";
+        return false;
+    }
+    std::string failedMigration;
+    const bool migrated = write([&](Transaction& transaction) {
+        failedMigration.clear();
+        for (const Migration& migration : migrations) {
+            if (migration.version <= current) {
+                continue;
+            }
+            if (!writer_->runScript(migration.scriptFor(SqlDialect::Sqlite))) {
+                failedMigration = std::string(migration.name) + ": " + writer_->errorMessage();
+                return false;
+            }
+            transaction.execute(
+                "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
+                {migration.version, migration.name, static_cast<std::int64_t>(std::time(nullptr))});
+            logger_.info("store_migrated", {{"backend", "sqlite"},
+                                            {"version", std::to_string(migration.version)},
+                                            {"name", std::string(migration.name)}});
+        }
+        return true;
+    });
+    if (!migrated) {
+        error = "migration failed" + (failedMigration.empty() ? "" : " in " + failedMigration);
+    }
+    return migrated;
+}
+
+int SqliteStore::schemaVersion() {
+    std::lock_guard lock(writerMutex_);
+    if (!writer_->runScript("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                            "version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                            "applied_at BIGINT NOT NULL)")) {
+        return -1;
+    }
+    int version = -1;
+    run(*writer_, "BEGIN", [&](Transaction& transaction) {
+        auto row = transaction.queryOne("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        version = row ? static_cast<int>(row->integer(0)) : -1;
+        return row.has_value();
+    });
+    return version;
+}
+
+bool SqliteStore::read(const Work& work) {
+    SqliteConnection* reader = acquireReader();
+    const bool done = run(*reader, "BEGIN", work);
+    releaseReader(reader);
+    return done;
+}
+
+bool SqliteStore::write(const Work& work) {
+    std::lock_guard lock(writerMutex_);
+    return run(*writer_, "BEGIN IMMEDIATE", work);
+}
+
+bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Work& work) {
+    if (!connection.runScript(begin)) {
+        logger_.error("store_begin_failed",
+                      {{"backend", "sqlite"}, {"error", connection.errorMessage()}});
+        return false;
+    }
+    SqliteTransaction transaction(connection, logger_);
+    const bool commit = work(transaction) && !transaction.failed();
+    if (commit && connection.runScript("COMMIT")) {
+        return true;
+    }
+    if (commit) {
+        logger_.error("store_commit_failed",
+                      {{"backend", "sqlite"}, {"error", connection.errorMessage()}});
+    }
+    connection.runScript("ROLLBACK");
+    return false;
+}
+
+SqliteConnection* SqliteStore::acquireReader() {
+    std::unique_lock lock(readerMutex_);
+    readerAvailable_.wait(lock, [this] { return !idleReaders_.empty(); });
+    SqliteConnection* reader = idleReaders_.back();
+    idleReaders_.pop_back();
+    return reader;
+}
+
+void SqliteStore::releaseReader(SqliteConnection* reader) {
+    {
+        std::lock_guard lock(readerMutex_);
+        idleReaders_.push_back(reader);
+    }
+    readerAvailable_.notify_one();
+}
+
+}  // namespace server

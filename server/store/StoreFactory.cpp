@@ -1,0 +1,22 @@
+#include "server/store/StoreFactory.h"
+
+#include "server/store/SqliteStore.h"
+
+namespace server {
+namespace {
+
+constexpr std::string_view kSqliteScheme = "sqlite:";
+
+}  // namespace
+
+std::unique_ptr<Store> StoreFactory::open(std::string_view location, int connections,
+                                          Logger& logger, std::string& error) {
+    if (location.starts_with(kSqliteScheme) && location.size() > kSqliteScheme.size()) {
+        return SqliteStore::open(std::string(location.substr(kSqliteScheme.size())), connections,
+                                 logger, error);
+    }
+    error = "unsupported database location (expected sqlite:PATH)";
+    return nullptr;
+}
+
+}  // namespace server

@@ -1,0 +1,87 @@
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StoreFixture.h"
+#include "server/store/Ledger.h"
+#include "server/store/PlayerRepository.h"
+
+namespace server::testing {
+namespace {
+
+class LedgerTest : public StoreFixture {
+protected:
+    std::int64_t createPlayer(const std::string& idCode) {
+        std::int64_t id = 0;
+        store().write([&](Transaction& transaction) {
+            id = *PlayerRepository::create(transaction, idCode, Passport{0, idCode, "", "", 2}, 1);
+            return true;
+        });
+        return id;
+    }
+    std::optional<std::int64_t> change(std::int64_t player, std::int64_t delta) {
+        std::optional<std::int64_t> balance;
+        store().write([&](Transaction& transaction) {
+            balance = Ledger::changeCoins(transaction, player, delta, "test", "", 1);
+            return true;
+        });
+        return balance;
+    }
+    std::vector<LedgerMismatch> audit() {
+        std::vector<LedgerMismatch> mismatches;
+        store().read([&](Transaction& transaction) {
+            mismatches = Ledger::audit(transaction);
+            return true;
+        });
+        return mismatches;
+    }
+};
+
+TEST_F(LedgerTest, ABalanceNeverGoesBelowZeroAndARefusalWritesNothing) {
+    const std::int64_t player = createPlayer("AAAA1111");
+    EXPECT_EQ(change(player, 500), 500);
+    EXPECT_EQ(change(player, -500), 0);
+    EXPECT_EQ(change(player, -1), std::nullopt);
+    EXPECT_EQ(change(player + 1000, 5), std::nullopt);  // no such player
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 2);
+    EXPECT_TRUE(audit().empty());
+}
+
+TEST_F(LedgerTest, ParallelChangesAgreeWithTheLedger) {
+    const std::int64_t player = createPlayer("AAAA1111");
+    change(player, 1000);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 8; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int step = 0; step < 50; ++step) {
+                change(player, thread % 2 == 0 ? 7 : -3);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(count("SELECT coins FROM players"), 1000 + 4 * 50 * 7 - 4 * 50 * 3);
+    EXPECT_TRUE(audit().empty());
+}
+
+TEST_F(LedgerTest, TheAuditFindsABalanceChangedBehindTheLedgersBack) {
+    const std::int64_t honest = createPlayer("AAAA1111");
+    const std::int64_t tampered = createPlayer("BBBB2222");
+    change(honest, 100);
+    change(tampered, 100);
+    store().write([&](Transaction& transaction) {
+        transaction.execute("UPDATE players SET coins = 5000 WHERE id = ?", {tampered});
+        return true;
+    });
+    const auto mismatches = audit();
+    ASSERT_EQ(mismatches.size(), 1u);
+    EXPECT_EQ(mismatches[0].playerId, tampered);
+    EXPECT_EQ(mismatches[0].balance, 5000);
+    EXPECT_EQ(mismatches[0].ledgerSum, 100);
+    EXPECT_EQ(mismatches[0].lastBalanceAfter, 100);
+}
+
+}  // namespace
+}  // namespace server::testing
