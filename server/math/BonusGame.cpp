@@ -1,0 +1,66 @@
+#include "server/math/BonusGame.h"
+
+#include <cmath>
+
+namespace server {
+
+BonusGame BonusGame::start(int chips, double chipValue) {
+    BonusState state;
+    state.chips = chips;
+    state.chipValue = chipValue;
+    return BonusGame(state);
+}
+
+BonusPlay BonusGame::play(const BonusStake& stake, bool freePlay, const BonusRing& ring,
+                          Random& random) {
+    BonusPlay result;
+    result.status = check(stake, freePlay);
+    if (result.status != BonusPlayStatus::Played) {
+        return result;
+    }
+    if (freePlay) {
+        --state_.freePlays;
+    } else {
+        state_.chips -= stake.total();
+        state_.stake = stake;
+    }
+    result.box = ring.drawBox(random);
+    result.prize = ring.prizeFor(result.box, stake);
+    result.freePlays = ring.box(result.box).freePlays;
+    state_.freePlays += result.freePlays;
+    state_.totalWin += result.prize;
+    result.final = isOver();
+    return result;
+}
+
+BonusPlayStatus BonusGame::check(const BonusStake& stake, bool freePlay) const {
+    if (freePlay != (state_.freePlays > 0)) {
+        return BonusPlayStatus::WrongPlayKind;
+    }
+    if (stake.isEmpty()) {
+        return BonusPlayStatus::EmptyStake;
+    }
+    if (freePlay) {
+        return stake == state_.stake ? BonusPlayStatus::Played
+                                     : BonusPlayStatus::FreePlayStakeChanged;
+    }
+    return stake.total() > state_.chips ? BonusPlayStatus::StakeAboveChips
+                                        : BonusPlayStatus::Played;
+}
+
+void BonusGame::addChips(int chips, double chipValue) {
+    if (chips <= 0) {
+        return;
+    }
+    if (state_.chipValue <= 0) {
+        state_.chipValue = chipValue;
+    }
+    const double converted = chips * chipValue / state_.chipValue;
+    state_.chips += static_cast<int>(std::ceil(converted - 1e-9));
+}
+
+double BonusGame::coinsWon() const {
+    return std::round(state_.totalWin * state_.chipValue * 1e6) / 1e6;
+}
+
+}  // namespace server
