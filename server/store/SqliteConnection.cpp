@@ -58,8 +58,4 @@ std::string SqliteConnection::errorMessage() const {
     return database_ ? sqlite3_errmsg(database_) : "out of memory";
 }
 
-int SqliteConnection::errorCode() const {
-    return database_ ? sqlite3_extended_errcode(database_) : SQLITE_NOMEM;
-}
-
 }  // namespace server

@@ -29,8 +29,6 @@ public:
     // Runs a script of our own (pragmas, transaction control, migrations); never outside input.
     bool runScript(const std::string& script);
     std::string errorMessage() const;
-    // SQLite's extended result code of the last failure, for telling busy from broken.
-    int errorCode() const;
 
 private:
     explicit SqliteConnection(sqlite3* database) : database_(database) {}

@@ -1,0 +1,118 @@
+#include "server/app/GameServer.h"
+
+#include "protocol/MessageCodec.h"
+#include "server/base/Clock.h"
+#include "server/base/Logger.h"
+#include "server/http/Dispatcher.h"
+#include "server/http/HttpServer.h"
+#include "server/http/endpoints/OtherInfoEndpoints.h"
+#include "server/http/endpoints/SessionEndpoints.h"
+#include "server/store/RequestReplyRepository.h"
+#include "server/store/Store.h"
+#include "server/store/StoreFactory.h"
+
+namespace server {
+
+GameServer::GameServer(GameServerSettings settings, const Clock& clock, Logger& logger)
+    : settings_(std::move(settings)), clock_(clock), logger_(logger) {}
+
+GameServer::~GameServer() {
+    stop();
+}
+
+bool GameServer::start(std::string& error) {
+    std::lock_guard lifecycle(lifecycleMutex_);
+    if (http_) {
+        error = "the server is already running";
+        return false;
+    }
+    if (auto problem = settings_.problem()) {
+        error = *problem;
+        return false;
+    }
+    auto store = StoreFactory::open(settings_.database, settings_.readConnections, logger_, error);
+    if (!store) {
+        return false;
+    }
+    codec_ = std::make_unique<protocol::MessageCodec>(settings_.cipherPass);
+    auto dispatcher = std::make_unique<Dispatcher>(*codec_, *store, clock_, logger_);
+    SessionEndpoints::addTo(*dispatcher);
+    OtherInfoEndpoints::addTo(*dispatcher);
+    auto http = std::make_unique<HttpServer>(
+        [target = dispatcher.get()](std::string_view endpoint, std::string_view body,
+                                    std::string_view remote) {
+            return target->handle(endpoint, body, remote);
+        },
+        settings_.workerThreads, logger_);
+    const auto bound = http->bind(settings_.host, settings_.port);
+    if (!bound) {
+        error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port);
+        return false;
+    }
+    store_ = std::move(store);
+    dispatcher_ = std::move(dispatcher);
+    http_ = std::move(http);
+    port_ = *bound;
+    {
+        std::lock_guard lock(stateMutex_);
+        running_ = true;
+    }
+    http_->start();
+    maintenance_ = std::thread([this] { runMaintenance(); });
+    logger_.info("server_started", {{"listen", settings_.host + ":" + std::to_string(port_)},
+                                    {"backend", std::string(store_->backendName())},
+                                    {"schema", std::to_string(store_->schemaVersion())},
+                                    {"workers", std::to_string(settings_.workerThreads)}});
+    return true;
+}
+
+void GameServer::stop() {
+    std::lock_guard lifecycle(lifecycleMutex_);
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!running_) {
+            return;
+        }
+        running_ = false;
+    }
+    stateChanged_.notify_all();
+    http_->stop();
+    maintenance_.join();
+    http_.reset();
+    dispatcher_.reset();
+    store_.reset();
+    logger_.info("server_stopped");
+}
+
+std::string GameServer::baseUrl() const {
+    const bool ipv6 = settings_.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + settings_.host + "]" : settings_.host;
+    return "http://" + host + ":" + std::to_string(port_);
+}
+
+void GameServer::runMaintenance() {
+    std::unique_lock lock(stateMutex_);
+    while (running_) {
+        lock.unlock();
+        purgeReplies();
+        lock.lock();
+        stateChanged_.wait_for(lock, std::chrono::seconds(kMaintenanceIntervalSeconds),
+                               [this] { return !running_; });
+    }
+}
+
+void GameServer::purgeReplies() {
+    std::int64_t purged = 0;
+    const std::int64_t before = clock_.now() - kReplayRetentionSeconds;
+    const bool done = store_->write([&](Transaction& transaction) {
+        purged = RequestReplyRepository::purge(transaction, before);
+        return true;
+    });
+    if (!done) {
+        logger_.warning("replies_purge_failed");
+    } else if (purged > 0) {
+        logger_.info("replies_purged", {{"rows", std::to_string(purged)}});
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "server/app/GameServerSettings.h"
+
+namespace protocol {
+class MessageCodec;
+}
+
+namespace server {
+
+class Clock;
+class Dispatcher;
+class HttpServer;
+class Logger;
+class Store;
+
+// One complete game server: the store, the endpoints and the HTTP listener. The program
+// slots-server runs one; the game and the end-to-end tests embed one on a free loopback port.
+class GameServer {
+public:
+    // Stored request answers are kept this long, well beyond the "lt" window in which a
+    // repeated request can arrive at all.
+    static constexpr std::int64_t kReplayRetentionSeconds = 600;
+    static constexpr std::int64_t kMaintenanceIntervalSeconds = 60;
+
+    GameServer(GameServerSettings settings, const Clock& clock, Logger& logger);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Opens and migrates the database, binds the port and starts serving. False, with the
+    // reason in `error`, when any step fails; nothing is left running then.
+    bool start(std::string& error);
+    // Stops accepting, finishes the requests in flight and closes the store. Idempotent.
+    void stop();
+
+    // The port actually bound (useful with port 0); 0 before start().
+    int port() const { return port_; }
+    // The base URL clients use, e.g. "http://127.0.0.1:8480".
+    std::string baseUrl() const;
+    // The open store, for embedding programs and tests; null before start().
+    Store* store() const { return store_.get(); }
+
+private:
+    void runMaintenance();
+    void purgeReplies();
+
+    GameServerSettings settings_;
+    const Clock& clock_;
+    Logger& logger_;
+    std::unique_ptr<protocol::MessageCodec> codec_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<HttpServer> http_;
+    int port_ = 0;
+
+    // Held through start() and stop(), so that they never interleave.
+    std::mutex lifecycleMutex_;
+    std::mutex stateMutex_;
+    std::condition_variable stateChanged_;
+    bool running_ = false;
+    std::thread maintenance_;
+};
+
+}  // namespace server

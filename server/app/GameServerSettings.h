@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// Everything a server instance needs to run; the defaults match the client's built-in URL.
+struct GameServerSettings {
+    // Where the players live: "sqlite:PATH".
+    std::string database = "sqlite:slots-server.db";
+    std::string host = "127.0.0.1";
+    // 0 takes a free port (embedded servers and tests).
+    int port = 8480;
+    // The cipher pass of every message; never logged.
+    std::string cipherPass;
+    // Each open keep-alive connection occupies one worker.
+    int workerThreads = 64;
+    // Parallel read-only database connections.
+    int readConnections = 8;
+
+    // Parses "HOST:PORT" or "[IPv6]:PORT" into host and port; false for anything else.
+    bool setListen(std::string_view listen);
+    // The reason the settings cannot run a server, or nothing when they can.
+    std::optional<std::string> problem() const;
+};
+
+}  // namespace server

@@ -1,0 +1,82 @@
+#include "server/app/ServerCommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+
+#include "config/BuildConfig.h"
+
+namespace server {
+namespace {
+
+constexpr std::string_view kPassOption = "--cipher-pass";
+
+bool passOnCommandLine(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        if (std::string_view(argv[index]).starts_with(kPassOption)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
+    ServerCommandLine result;
+    GameServerSettings& settings = result.settings;
+    settings.cipherPass = std::string(config::kCipherPass);
+
+    CLI::App app{"slots-server: the reference game server"};
+    app.set_config("--config", "", "Settings file (INI/TOML: db, listen, threads, cipher-pass)");
+    app.add_option("--db", settings.database, "Database location, sqlite:PATH")
+        ->capture_default_str();
+    std::string listen = settings.host + ":" + std::to_string(settings.port);
+    app.add_option("--listen", listen, "Address and port to serve, HOST:PORT")
+        ->capture_default_str();
+    app.add_option("--threads", settings.workerThreads, "HTTP worker threads")
+        ->check(CLI::Range(1, 4096))
+        ->capture_default_str();
+    app.add_option("--readers", settings.readConnections, "Read-only database connections")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    const std::map<std::string, Logger::Level> levels{{"debug", Logger::Level::Debug},
+                                                      {"info", Logger::Level::Info},
+                                                      {"warning", Logger::Level::Warning},
+                                                      {"error", Logger::Level::Error}};
+    app.add_option("--log-level", result.logLevel, "debug, info, warning or error")
+        ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+    std::string filePass;
+    // Only read from the settings file; hidden from the help.
+    app.add_option(std::string(kPassOption), filePass)->group("");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        result.exitCode = app.exit(error);
+        return result;
+    }
+    if (passOnCommandLine(argc, argv)) {
+        std::fprintf(stderr,
+                     "the cipher pass is read from the settings file or SLOTS_CIPHER_PASS, "
+                     "never from the command line\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (!settings.setListen(listen)) {
+        std::fprintf(stderr, "--listen expects HOST:PORT\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (!filePass.empty()) {
+        settings.cipherPass = filePass;
+    }
+    if (const char* environmentPass = std::getenv("SLOTS_CIPHER_PASS");
+        environmentPass && *environmentPass) {
+        settings.cipherPass = environmentPass;
+    }
+    return result;
+}
+
+}  // namespace server

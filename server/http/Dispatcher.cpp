@@ -1,0 +1,139 @@
+#include "server/http/Dispatcher.h"
+
+#include <chrono>
+#include <exception>
+
+#include "server/base/Clock.h"
+#include "server/base/Logger.h"
+#include "server/base/Sha256.h"
+#include "server/http/ParameterReader.h"
+#include "server/store/RequestReplyRepository.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+Dispatcher::Dispatcher(const protocol::MessageCodec& codec, Store& store, const Clock& clock,
+                       Logger& logger)
+    : codec_(codec), store_(store), clock_(clock), logger_(logger) {}
+
+void Dispatcher::addQuery(std::string name, TransactionHandler handler) {
+    endpoints_[std::move(name)] = Endpoint{Kind::Query, std::move(handler), {}};
+}
+
+void Dispatcher::addCommand(std::string name, TransactionHandler handler) {
+    endpoints_[std::move(name)] = Endpoint{Kind::Command, std::move(handler), {}};
+}
+
+void Dispatcher::addCustom(std::string name, StoreHandler handler) {
+    endpoints_[std::move(name)] = Endpoint{Kind::Custom, {}, std::move(handler)};
+}
+
+std::string Dispatcher::handle(std::string_view endpoint, std::string_view body,
+                               std::string_view remoteAddress) {
+    const auto started = std::chrono::steady_clock::now();
+    Answer answer = Answer::fail("internal_error");
+    try {
+        answer = process(endpoint, body);
+    } catch (const std::exception&) {
+        answer = Answer::fail("internal_error");
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    logRequest(endpoint, answer,
+               std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(),
+               remoteAddress);
+    return codec_.seal(answer.isOk() ? answer.json() : Answer::fail("").json());
+}
+
+Answer Dispatcher::process(std::string_view endpoint, std::string_view body) {
+    if (body.size() > kMaxBodyBytes) {
+        return Answer::fail("body_too_large");
+    }
+    const auto envelope = protocol::MessageCodec::parseRequestBody(body);
+    if (!envelope) {
+        return Answer::fail("malformed_body");
+    }
+    auto parameters = codec_.openParameters(envelope->data);
+    if (!parameters) {
+        return Answer::fail("unreadable_parameters");
+    }
+    const auto found = endpoints_.find(endpoint);
+    if (found == endpoints_.end()) {
+        return Answer::fail("unknown_endpoint");
+    }
+    Request request{std::string(endpoint), std::move(*parameters), clock_.now(), 0};
+    ParameterReader reader(request.parameters);
+    const auto clientTime = reader.integer("lt", 0, INT64_MAX / 2);
+    if (!clientTime) {
+        return Answer::fail(reader.reason());
+    }
+    if (*clientTime < request.now - kClockWindowSeconds ||
+        *clientTime > request.now + kClockWindowSeconds) {
+        return Answer::fail("stale_lt");
+    }
+    request.clientTime = *clientTime;
+    return run(found->second, request);
+}
+
+Answer Dispatcher::run(const Endpoint& endpoint, const Request& request) {
+    switch (endpoint.kind) {
+        case Kind::Custom:
+            return endpoint.storeHandler(request, store_);
+        case Kind::Command:
+            return runCommand(endpoint, request);
+        case Kind::Query:
+            break;
+    }
+    Answer answer = Answer::fail("store_failed");
+    const bool read = store_.read([&](Transaction& transaction) {
+        answer = endpoint.transactionHandler(request, transaction);
+        return true;
+    });
+    return read ? std::move(answer) : Answer::fail("store_failed");
+}
+
+Answer Dispatcher::runCommand(const Endpoint& endpoint, const Request& request) {
+    const std::string key = requestKey(request);
+    Answer answer = Answer::fail("store_failed");
+    const bool committed = store_.write([&](Transaction& transaction) {
+        if (auto previous = RequestReplyRepository::find(transaction, key)) {
+            answer = Answer::replay(std::move(*previous));
+            return true;
+        }
+        answer = endpoint.transactionHandler(request, transaction);
+        if (!answer.isOk()) {
+            return false;
+        }
+        RequestReplyRepository::record(transaction, key, request.endpoint, answer.json(),
+                                       request.now);
+        return true;
+    });
+    if (!committed && answer.isOk()) {
+        return Answer::fail("store_failed");
+    }
+    return answer;
+}
+
+void Dispatcher::logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,
+                            std::string_view remoteAddress) {
+    const Logger::Level level = answer.isOk() ? Logger::Level::Info : Logger::Level::Warning;
+    if (!logger_.enabled(level)) {
+        return;
+    }
+    logger_.log(level, "request",
+                {{"endpoint", std::string(endpoint.substr(0, 40))},
+                 {"status", answer.isOk() ? "ok" : "fail"},
+                 {"reason", answer.reason()},
+                 {"micros", std::to_string(micros)},
+                 {"remote", std::string(remoteAddress)}});
+}
+
+std::string Dispatcher::requestKey(const Request& request) {
+    std::string canonical = std::to_string(request.endpoint.size()) + ":" + request.endpoint;
+    for (const auto& [key, value] : request.parameters) {
+        canonical +=
+            std::to_string(key.size()) + ":" + key + std::to_string(value.size()) + ":" + value;
+    }
+    return Sha256::hexDigest(canonical);
+}
+
+}  // namespace server

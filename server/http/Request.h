@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "protocol/ParameterMap.h"
+
+namespace server {
+
+// One decoded request as the endpoint handlers see it: the envelope is opened and "lt" was
+// found within the accepted window of the server clock.
+struct Request {
+    std::string endpoint;
+    protocol::ParameterMap parameters;
+    // The server clock when the request arrived; handlers and services use this one time.
+    std::int64_t now = 0;
+    // The client's "lt", echoed by the answers that change identity or credit coins.
+    std::int64_t clientTime = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace server {
+
+class Answer;
+class Dispatcher;
+class Store;
+class Transaction;
+struct Request;
+
+// "handshake", "login" and "loadinfo": the server clock, signing in by account and the player
+// record.
+class SessionEndpoints {
+public:
+    static void addTo(Dispatcher& dispatcher);
+
+private:
+    static Answer handshake(const Request& request, Store& store);
+    static Answer login(const Request& request, Transaction& transaction);
+    static Answer loadInfo(const Request& request, Transaction& transaction);
+};
+
+}  // namespace server

@@ -1,0 +1,79 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "config/BuildConfig.h"
+#include "server/app/ServerCommandLine.h"
+
+namespace server {
+namespace {
+
+class ServerCommandLineTest : public ::testing::Test {
+protected:
+    ServerCommandLineTest() { unsetenv("SLOTS_CIPHER_PASS"); }
+    ~ServerCommandLineTest() override {
+        unsetenv("SLOTS_CIPHER_PASS");
+        std::filesystem::remove(settingsFile_);
+    }
+
+    ServerCommandLine parse(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "slots-server");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        return ServerCommandLine::parse(static_cast<int>(argv.size()), argv.data());
+    }
+    std::string writeSettings(const std::string& text) {
+        std::ofstream(settingsFile_) << text;
+        return settingsFile_.string();
+    }
+
+    std::filesystem::path settingsFile_ = std::filesystem::temp_directory_path() /
+                                          ("slots-server-" + std::to_string(getpid()) + ".ini");
+};
+
+TEST_F(ServerCommandLineTest, DefaultsMatchTheClientsBuiltInServer) {
+    const auto commandLine = parse({});
+    ASSERT_FALSE(commandLine.exitCode);
+    EXPECT_EQ(commandLine.settings.host, "127.0.0.1");
+    EXPECT_EQ(commandLine.settings.port, 8480);
+    EXPECT_EQ(std::string(config::kServerUrl), "http://127.0.0.1:8480");
+    EXPECT_EQ(commandLine.settings.cipherPass, config::kCipherPass);
+}
+
+TEST_F(ServerCommandLineTest, TheCommandLineOverridesTheSettingsFile) {
+    const std::string file = writeSettings(
+        "db = \"sqlite:/tmp/from-file.db\"\nlisten = \"0.0.0.0:9000\"\nthreads = 16\n"
+        "cipher-pass = \"Pass-From-The-File\"\n");
+    const auto commandLine = parse({"--config", file, "--listen", "127.0.0.1:9100"});
+    ASSERT_FALSE(commandLine.exitCode);
+    EXPECT_EQ(commandLine.settings.database, "sqlite:/tmp/from-file.db");
+    EXPECT_EQ(commandLine.settings.port, 9100);
+    EXPECT_EQ(commandLine.settings.workerThreads, 16);
+    EXPECT_EQ(commandLine.settings.cipherPass, "Pass-From-The-File");
+}
+
+TEST_F(ServerCommandLineTest, TheEnvironmentOverridesThePassOfTheSettingsFile) {
+    const std::string file = writeSettings("cipher-pass = \"Pass-From-The-File\"\n");
+    setenv("SLOTS_CIPHER_PASS", "Pass-From-The-Envir", 1);
+    EXPECT_EQ(parse({"--config", file}).settings.cipherPass, "Pass-From-The-Envir");
+}
+
+TEST_F(ServerCommandLineTest, RefusesThePassOnTheCommandLineAndBadValues) {
+    EXPECT_TRUE(parse({"--cipher-pass", "Visible-To-Everyone"}).exitCode);
+    EXPECT_TRUE(parse({"--cipher-pass=Visible-To-Everyone"}).exitCode);
+    EXPECT_TRUE(parse({"--listen", "8480"}).exitCode);
+    EXPECT_TRUE(parse({"--threads", "0"}).exitCode);
+    EXPECT_TRUE(parse({"--log-level", "chatty"}).exitCode);
+    EXPECT_EQ(parse({"--log-level", "warning"}).logLevel, Logger::Level::Warning);
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "protocol/Base64.h"
+#include "server/http/ParameterReader.h"
+
+namespace server {
+namespace {
+
+TEST(ParameterReaderTest, IntegersAreStrictDecimalWithinTheirRange) {
+    const protocol::ParameterMap parameters{{"ok", "42"},
+                                            {"negative", "-7"},
+                                            {"plus", "+5"},
+                                            {"space", " 5"},
+                                            {"hex", "0x10"},
+                                            {"big", "99"},
+                                            {"huge", "9999999999999999999"},
+                                            {"empty", ""}};
+    ParameterReader reader(parameters);
+    EXPECT_EQ(reader.integer("ok", 0, 100), 42);
+    EXPECT_EQ(reader.integer("negative", -10, 0), -7);
+    EXPECT_FALSE(reader.failed());
+    for (const char* key : {"plus", "space", "hex", "huge", "empty"}) {
+        ParameterReader strict(parameters);
+        EXPECT_FALSE(strict.integer(key, -100, 100)) << key;
+        EXPECT_EQ(strict.reason(), std::string("invalid_parameter:") + key);
+    }
+    ParameterReader ranged(parameters);
+    EXPECT_FALSE(ranged.integer("big", 0, 98));
+    EXPECT_FALSE(ranged.integer("absent", 0, 1));
+    EXPECT_EQ(ranged.reason(), "invalid_parameter:big");  // the first problem is kept
+}
+
+TEST(ParameterReaderTest, MissingParametersAreNamedInTheReason) {
+    ParameterReader reader(protocol::ParameterMap{});
+    EXPECT_FALSE(reader.text("pa", 10));
+    EXPECT_EQ(reader.reason(), "missing_parameter:pa");
+}
+
+TEST(ParameterReaderTest, TokensAllowOnlyIdentifierCharacters) {
+    const protocol::ParameterMap parameters{{"device", "a1-B2_c3.d4:e5"},
+                                            {"quote", "a'b"},
+                                            {"percent", "a%20b"},
+                                            {"empty", ""},
+                                            {"long", std::string(11, 'x')}};
+    ParameterReader reader(parameters);
+    EXPECT_EQ(reader.token("device", 20), "a1-B2_c3.d4:e5");
+    for (const char* key : {"quote", "percent", "empty", "long"}) {
+        ParameterReader strict(parameters);
+        EXPECT_FALSE(strict.token(key, 10)) << key;
+    }
+}
+
+TEST(ParameterReaderTest, Base64TextsMustDecodeToPlainUtf8WithinTheLimit) {
+    using protocol::Base64;
+    const protocol::ParameterMap parameters{{"name", Base64::encode("Zoë 李 🎰")},
+                                            {"empty", ""},
+                                            {"tab", Base64::encode("a\tb")},
+                                            {"overlong", Base64::encode("\xc0\xaf")},
+                                            {"surrogate", Base64::encode("\xed\xa0\x80")},
+                                            {"cut", Base64::encode("\xe6\x9d")},
+                                            {"long", Base64::encode(std::string(17, 'x'))},
+                                            {"garbage", "@@@@"}};
+    ParameterReader reader(parameters);
+    EXPECT_EQ(reader.base64Text("name", 16), "Zoë 李 🎰");
+    EXPECT_EQ(reader.base64Text("empty", 16), "");
+    for (const char* key : {"tab", "overlong", "surrogate", "cut", "long", "garbage"}) {
+        ParameterReader strict(parameters);
+        EXPECT_FALSE(strict.base64Text(key, 16)) << key;
+    }
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,217 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../TestServer.h"
+#include "protocol/Base64.h"
+#include "server/services/IdCodeGenerator.h"
+#include "server/store/Ledger.h"
+#include "server/store/Store.h"
+
+namespace server::testing {
+namespace {
+
+std::string base64(std::string_view text) {
+    return protocol::Base64::encode(text);
+}
+
+std::int64_t countRows(Store& store, const std::string& sql) {
+    std::int64_t count = -1;
+    store.read([&](Transaction& transaction) {
+        count = transaction.queryOne(sql)->integer(0);
+        return true;
+    });
+    return count;
+}
+
+class SessionEndpointsTest : public ::testing::Test {
+protected:
+    TestServer server_;
+};
+
+TEST_F(SessionEndpointsTest, HandshakeGivesTheServerClockAndEchoesDeviceAndTime) {
+    const auto answer = server_.ok("handshake", {{"did", "device-1"}});
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_STREQ(answer["time"].GetString(), std::to_string(TestServer::kStartTime).c_str());
+    EXPECT_STREQ(answer["did"].GetString(), "device-1");
+    EXPECT_STREQ(answer["lt"].GetString(), server_.lt().c_str());
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM devices"), 1);
+}
+
+TEST_F(SessionEndpointsTest, HandshakeWithoutDeviceIdentifierStillGivesTheClock) {
+    const auto answer = server_.ok("handshake", {{"did", ""}});
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_STREQ(answer["did"].GetString(), "");
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM devices"), 0);
+}
+
+TEST_F(SessionEndpointsTest, GuestLoginCreatesOnePlayerPerDeviceAndFindsItAgain) {
+    const auto first =
+        server_.ok("login", {{"pt", "0"}, {"pa", "device-1"}, {"pn", ""}, {"pi", ""}, {"pf", "2"}});
+    ASSERT_TRUE(first.IsObject());
+    const std::string idCode = first["uid"].GetString();
+    ASSERT_EQ(idCode.size(), IdCodeGenerator::kLength);
+    EXPECT_EQ(idCode.find_first_not_of(IdCodeGenerator::kAlphabet), std::string::npos);
+    EXPECT_STREQ(first["time"].GetString(), std::to_string(TestServer::kStartTime).c_str());
+    EXPECT_STREQ(first["lt"].GetString(), server_.lt().c_str());
+
+    server_.clock().advance(30);
+    const auto again =
+        server_.ok("login", {{"pt", "0"}, {"pa", "device-1"}, {"pn", ""}, {"pi", ""}, {"pf", "2"}});
+    ASSERT_TRUE(again.IsObject());
+    EXPECT_EQ(again["uid"].GetString(), idCode);
+    EXPECT_STREQ(again["time"].GetString(), std::to_string(TestServer::kStartTime).c_str());
+
+    EXPECT_NE(server_.guestLogin("device-2"), idCode);
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 2);
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 3);
+}
+
+TEST_F(SessionEndpointsTest, FacebookLoginKeepsTheProfileItBringsUpToDate) {
+    const std::string uid =
+        server_
+            .ok("login", {{"pt", "3"},
+                          {"pa", "1000123"},
+                          {"pn", base64("Zoë 李")},
+                          {"pi", base64("https://pictures.example/1000123.png")},
+                          {"pf", "2"}})["uid"]
+            .GetString();
+    server_.clock().advance(5);
+    server_.ok("login",
+               {{"pt", "3"}, {"pa", "1000123"}, {"pn", base64("Zoe")}, {"pi", ""}, {"pf", "2"}});
+    std::string nickname;
+    std::string picture;
+    server_.store().read([&](Transaction& transaction) {
+        auto row = transaction.queryOne(
+            "SELECT nickname, picture_url, passport_type FROM players WHERE id_code = ?", {uid});
+        nickname = row->text(0);
+        picture = row->text(1);
+        EXPECT_EQ(row->integer(2), 3);
+        return true;
+    });
+    EXPECT_EQ(nickname, "Zoe");
+    EXPECT_EQ(picture, "");
+    // A guest on a device whose identifier equals the Facebook id is another account.
+    EXPECT_NE(server_.guestLogin("1000123"), uid);
+}
+
+TEST_F(SessionEndpointsTest, LoginRefusesMalformedOrUnsupportedAccounts) {
+    const protocol::ParameterMap valid{
+        {"pt", "0"}, {"pa", "device-1"}, {"pn", ""}, {"pi", ""}, {"pf", "2"}};
+    const struct {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"pt", "1"},                            // QQ has no sign-in
+        {"pt", "x"},                            //
+        {"pa", ""},                             // every device would share one guest
+        {"pa", "device 1"},                     //
+        {"pa", std::string(129, 'a')},          //
+        {"pn", "not base64!"},                  //
+        {"pn", base64("line\nbreak")},          // control characters
+        {"pn", base64("\xff\xfe")},             // not UTF-8
+        {"pn", base64(std::string(129, 'n'))},  //
+        {"pi", base64("javascript:alert(1)")},  // only web pictures
+        {"pf", "100"},                          //
+    };
+    for (const auto& refusal : cases) {
+        protocol::ParameterMap parameters = valid;
+        parameters[refusal.key] = refusal.value;
+        parameters["lt"] = server_.lt();
+        EXPECT_EQ(server_.call("login", parameters), R"({"status":"fail"})")
+            << refusal.key << "=" << refusal.value;
+    }
+    for (const char* missing : {"pt", "pa", "pn", "pi", "pf"}) {
+        protocol::ParameterMap parameters = valid;
+        parameters.erase(missing);
+        parameters["lt"] = server_.lt();
+        EXPECT_EQ(server_.call("login", parameters), R"({"status":"fail"})") << missing;
+    }
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 0);
+}
+
+TEST_F(SessionEndpointsTest, RecordLoadOfANewPlayerHasEveryMemberAsAString) {
+    const std::string uid = server_.guestLogin("device-1");
+    const auto answer = server_.ok("loadinfo", {{"uid", uid}});
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_EQ(answer["uid"].GetString(), uid);
+    EXPECT_STREQ(answer["bank"].GetString(), "0");
+    EXPECT_STREQ(answer["vip"].GetString(), "0");
+    EXPECT_STREQ(answer["viptype"].GetString(), "0");
+    ASSERT_TRUE(answer["player"].IsArray());
+    ASSERT_EQ(answer["player"].Size(), 1u);
+    const auto& player = answer["player"][0];
+    const std::pair<const char*, const char*> expected[] = {{"lv", "1"},
+                                                            {"exp", "0"},
+                                                            {"coins", "100000"},
+                                                            {"statusLv", "1"},
+                                                            {"statusPoints", "0"},
+                                                            {"dailyReward", "0"},
+                                                            {"videoReward", "0"},
+                                                            {"freeCoinDate", "0"},
+                                                            {"freeCoinCount", "0"},
+                                                            {"lotteryPurchased", "0"},
+                                                            {"shareDate", "0"},
+                                                            {"rateVersion", ""},
+                                                            {"shareVersion", ""}};
+    EXPECT_EQ(player.MemberCount(), std::size(expected));
+    for (const auto& [member, value] : expected) {
+        ASSERT_TRUE(player.HasMember(member)) << member;
+        ASSERT_TRUE(player[member].IsString()) << member;
+        EXPECT_STREQ(player[member].GetString(), value) << member;
+    }
+}
+
+TEST_F(SessionEndpointsTest, RecordLoadReportsTheHighestActiveVipAndAnActiveBank) {
+    const std::string uid = server_.guestLogin("device-1");
+    const std::int64_t now = server_.clock().now();
+    server_.store().write([&](Transaction& transaction) {
+        transaction.execute(
+            "INSERT INTO vip_cards (player_id, vip_type, expiration) "
+            "SELECT id, 1, ? FROM players WHERE id_code = ?",
+            {now + 86400, uid});
+        transaction.execute(
+            "INSERT INTO vip_cards (player_id, vip_type, expiration) "
+            "SELECT id, 2, ? FROM players WHERE id_code = ?",
+            {now, uid});
+        transaction.execute(
+            "INSERT INTO banks (player_id, bank_type, balance, activated_at) "
+            "SELECT id, 1, 5000000000, ? FROM players WHERE id_code = ?",
+            {now, uid});
+        return true;
+    });
+    auto answer = server_.ok("loadinfo", {{"uid", uid}});
+    EXPECT_STREQ(answer["vip"].GetString(), "2");  // active through its expiration second
+    EXPECT_STREQ(answer["viptype"].GetString(), "2");
+    EXPECT_STREQ(answer["bank"].GetString(), "1");
+
+    server_.clock().advance(1);
+    answer = server_.ok("loadinfo", {{"uid", uid}});
+    EXPECT_STREQ(answer["vip"].GetString(), "1");
+}
+
+TEST_F(SessionEndpointsTest, RecordLoadRefusesAnUnknownOrMissingPlayer) {
+    server_.guestLogin("device-1");
+    for (const char* uid : {"ZZZZZZZZ", "", "a b"}) {
+        EXPECT_EQ(server_.call("loadinfo", {{"uid", uid}, {"lt", server_.lt()}}),
+                  R"({"status":"fail"})")
+            << uid;
+    }
+    EXPECT_EQ(server_.call("loadinfo", {{"lt", server_.lt()}}), R"({"status":"fail"})");
+}
+
+TEST_F(SessionEndpointsTest, EveryNewPlayerIsCreditedThroughTheLedger) {
+    for (int device = 0; device < 5; ++device) {
+        server_.guestLogin("device-" + std::to_string(device));
+    }
+    std::vector<LedgerMismatch> mismatches;
+    server_.store().read([&](Transaction& transaction) {
+        mismatches = Ledger::audit(transaction);
+        return true;
+    });
+    EXPECT_TRUE(mismatches.empty());
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM ledger WHERE reason = 'signup'"), 5);
+}
+
+}  // namespace
+}  // namespace server::testing
