@@ -1,7 +1,8 @@
 // Evaluations per second of the slot math model: whole spins at full lines per theme, single
-// lines through the pay table, and bonus game plays.
+// lines through the pay table, bonus game plays, and the exact enumeration of every reel stop.
 #include <benchmark/benchmark.h>
 
+#include "server/math/BaseGameEnumerator.h"
 #include "server/math/BonusGame.h"
 #include "server/math/GameMath.h"
 #include "server/math/Random.h"
@@ -56,5 +57,18 @@ void BM_BonusPlay(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BonusPlay);
+
+void BM_EnumerateEveryStop(benchmark::State& state) {
+    const server::SlotMachine& machine = *GameMath::builtIn().machine(6);
+    std::uint64_t combinations = 0;
+    for (auto _ : state) {
+        const server::BaseGameStatistics statistics =
+            server::BaseGameEnumerator::enumerate(machine, machine.theme().maxLines, 1);
+        combinations += statistics.combinations;
+    }
+    state.counters["combinations/s"] =
+        benchmark::Counter(static_cast<double>(combinations), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EnumerateEveryStop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

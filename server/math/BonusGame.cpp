@@ -1,13 +1,11 @@
 #include "server/math/BonusGame.h"
 
-#include <cmath>
-
 namespace server {
 
-BonusGame BonusGame::start(int chips, double chipValue) {
+BonusGame BonusGame::start(int chips, std::int64_t chipValueMicros) {
     BonusState state;
     state.chips = chips;
-    state.chipValue = chipValue;
+    state.chipValueMicros = chipValueMicros;
     return BonusGame(state);
 }
 
@@ -48,19 +46,15 @@ BonusPlayStatus BonusGame::check(const BonusStake& stake, bool freePlay) const {
                                         : BonusPlayStatus::Played;
 }
 
-void BonusGame::addChips(int chips, double chipValue) {
+void BonusGame::addChips(int chips, std::int64_t chipValueMicros) {
     if (chips <= 0) {
         return;
     }
-    if (state_.chipValue <= 0) {
-        state_.chipValue = chipValue;
+    if (state_.chipValueMicros <= 0) {
+        state_.chipValueMicros = chipValueMicros;
     }
-    const double converted = chips * chipValue / state_.chipValue;
-    state_.chips += static_cast<int>(std::ceil(converted - 1e-9));
-}
-
-double BonusGame::coinsWon() const {
-    return std::round(state_.totalWin * state_.chipValue * 1e6) / 1e6;
+    const std::int64_t value = chips * chipValueMicros;
+    state_.chips += static_cast<int>((value + state_.chipValueMicros - 1) / state_.chipValueMicros);
 }
 
 }  // namespace server

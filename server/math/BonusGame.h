@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "server/math/BonusRing.h"
 #include "server/math/BonusStake.h"
 #include "server/math/Random.h"
@@ -11,8 +13,8 @@ namespace server {
 struct BonusState {
     // Chips held and not yet staked ("bcapital").
     int chips = 0;
-    // Coin value of one chip ("bbet").
-    double chipValue = 0;
+    // Coin value of one chip ("bbet"), in millionths of a coin.
+    std::int64_t chipValueMicros = 0;
     // Free plays still due ("bfreenum"); they replay `stake`.
     int freePlays = 0;
     // The chips of the last paid play; "belems" while free plays are due.
@@ -50,19 +52,19 @@ class BonusGame {
 public:
     explicit BonusGame(BonusState state) : state_(std::move(state)) {}
 
-    // A new game of `chips` chips worth `chipValue` coins each.
-    static BonusGame start(int chips, double chipValue);
+    // A new game of `chips` chips worth `chipValueMicros` millionths of a coin each.
+    static BonusGame start(int chips, std::int64_t chipValueMicros);
 
     // Plays once when the request is valid, otherwise changes nothing and says why.
     BonusPlay play(const BonusStake& stake, bool freePlay, const BonusRing& ring, Random& random);
     // Adds the chips of another bonus game won while this one is unfinished, converted to this
     // game's chip value and rounded up in the player's favour.
-    void addChips(int chips, double chipValue);
+    void addChips(int chips, std::int64_t chipValueMicros);
 
     const BonusState& state() const { return state_; }
     bool isOver() const { return state_.chips == 0 && state_.freePlays == 0; }
-    // The coins the game pays at its end: the chips won times the chip value, to the millionth.
-    double coinsWon() const;
+    // The coins the game pays at its end, in millionths: the chips won times the chip value.
+    std::int64_t coinsWonMicros() const { return state_.totalWin * state_.chipValueMicros; }
 
 private:
     BonusPlayStatus check(const BonusStake& stake, bool freePlay) const;

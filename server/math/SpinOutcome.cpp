@@ -1,7 +1,5 @@
 #include "server/math/SpinOutcome.h"
 
-#include <cmath>
-
 namespace server {
 
 std::vector<int> SpinOutcome::winningLines() const {
@@ -11,10 +9,6 @@ std::vector<int> SpinOutcome::winningLines() const {
         lines.push_back(win.line);
     }
     return lines;
-}
-
-double SpinOutcome::prize(double betPerLine) const {
-    return std::round(linePay * betPerLine * 1e6) / 1e6;
 }
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "server/math/Window.h"
@@ -26,8 +27,10 @@ struct SpinOutcome {
     bool bigWin = false;
 
     std::vector<int> winningLines() const;
-    // The coins the lines won at `betPerLine`, to the millionth coin the player record keeps.
-    double prize(double betPerLine) const;
+    // The coins the lines won, in millionths of a coin like the bet per line.
+    std::int64_t prizeMicros(std::int64_t betPerLineMicros) const {
+        return linePay * betPerLineMicros;
+    }
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "server/math/ThemeCatalog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,10 @@ const ThemeCatalog& ThemeCatalog::builtIn() {
 
 std::string_view ThemeCatalog::builtInText() {
     return embeddedThemesJson();
+}
+
+std::int64_t ThemeCatalog::chipValueMicros(std::int64_t totalBetMicros) const {
+    return std::llround(static_cast<double>(totalBetMicros) * chipValueInTotalBets_);
 }
 
 const ThemeInfo* ThemeCatalog::find(int number) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     int bigWinMultiple() const { return bigWinMultiple_; }
     // The coin value of one bonus chip, in total bets of the spin that won the game.
     double chipValueInTotalBets() const { return chipValueInTotalBets_; }
+    // The chip value, in millionths of a coin, of a bonus game won with this total bet.
+    std::int64_t chipValueMicros(std::int64_t totalBetMicros) const;
 
 private:
     std::vector<ThemeInfo> themes_;

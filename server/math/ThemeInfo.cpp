@@ -5,19 +5,17 @@
 
 namespace server {
 
-namespace {
-
-constexpr double kBetTolerance = 5e-6;
-
-}  // namespace
-
-std::optional<int> ThemeInfo::betIndex(double bet) const {
-    for (std::size_t index = 0; index < bets.size(); ++index) {
-        if (std::fabs(bets[index] - bet) <= kBetTolerance) {
-            return static_cast<int>(index);
+std::optional<int> ThemeInfo::betIndex(std::int64_t micros) const {
+    for (int index = 0; index < static_cast<int>(bets.size()); ++index) {
+        if (betMicros(index) == micros) {
+            return index;
         }
     }
     return std::nullopt;
+}
+
+std::int64_t ThemeInfo::betMicros(int index) const {
+    return std::llround(bets[static_cast<std::size_t>(index)] * 1e6);
 }
 
 bool ThemeInfo::isBetOpenedAt(int index, int level) const {

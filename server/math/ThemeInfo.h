@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,9 +39,10 @@ struct ThemeInfo {
     bool isOrdinary(int symbol) const { return symbol >= 0 && symbol < wild(); }
 
     bool isOpenedAt(int level) const { return level >= unlockLevel; }
-    // The index of `bet` in the bet list; the client sends the bet as a float printed with six
-    // decimals, so a match allows that much rounding.
-    std::optional<int> betIndex(double bet) const;
+    // The index of a bet per line given in millionths of a coin (the client sends it with six
+    // decimals), or nullopt when it is not in the list.
+    std::optional<int> betIndex(std::int64_t betMicros) const;
+    std::int64_t betMicros(int index) const;
     bool isBetOpenedAt(int index, int level) const;
     // The bet list as the client reads it: decimal numbers separated by commas, ascending.
     std::string betItemsText() const;

@@ -86,7 +86,8 @@ SimulationTotals FeatureSimulator::runChunk(std::uint64_t paidSpins, Random& ran
 }
 
 long double FeatureSimulator::playBonusGame(int chips, Random& random) const {
-    BonusGame game = BonusGame::start(chips, catalog_.chipValueInTotalBets());
+    // A chip counted as one unit; its worth in total bets is applied to the chips won.
+    BonusGame game = BonusGame::start(chips, 1);
     while (!game.isOver()) {
         const bool free = game.state().freePlays > 0;
         const BonusStake stake =

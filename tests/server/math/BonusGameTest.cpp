@@ -58,7 +58,7 @@ BonusRing ringStoppingOn(int box) {
 }
 
 TEST(BonusGameTest, PaidPlayStakesChipsAndPaysTheBoxItem) {
-    BonusGame game = BonusGame::start(10, 2.5);
+    BonusGame game = BonusGame::start(10, 2500000);
     Random random(1);
     // Box 23 is item 8's large box: 120 per chip.
     const BonusPlay play =
@@ -122,20 +122,20 @@ TEST(BonusGameTest, RefusesStakesItCannotPlay) {
 }
 
 TEST(BonusGameTest, EndsWithTheLastChipAndPaysChipsTimesValue) {
-    BonusGame game = BonusGame::start(3, 0.1);
+    BonusGame game = BonusGame::start(3, 100000);
     Random random(1);
     const BonusPlay play =
         game.play(BonusStake({3, 0, 0, 0, 0, 0, 0, 0}), false, ringStoppingOn(0), random);
     EXPECT_TRUE(play.final);
     EXPECT_EQ(play.prize, 15);
-    EXPECT_DOUBLE_EQ(game.coinsWon(), 1.5);
+    EXPECT_EQ(game.coinsWonMicros(), 1500000);
 }
 
 TEST(BonusGameTest, AddedChipsKeepTheirCoinValue) {
-    BonusGame game = BonusGame::start(10, 2);
-    game.addChips(5, 4);
+    BonusGame game = BonusGame::start(10, 2000000);
+    game.addChips(5, 4000000);
     EXPECT_EQ(game.state().chips, 20);
-    game.addChips(1, 3);
+    game.addChips(1, 3000000);
     EXPECT_EQ(game.state().chips, 22) << "1.5 chips round up";
 }
 

@@ -85,7 +85,7 @@ TEST_F(SlotMachineTest, WildSubstitutesOnEveryLineThroughIt) {
     const SpinOutcome outcome = machine_.evaluate(window, 1);
     ASSERT_EQ(outcome.wins.size(), 1u);
     EXPECT_EQ(outcome.wins[0].pay, 24);
-    EXPECT_EQ(outcome.prize(0.5), 12.0);
+    EXPECT_EQ(outcome.prizeMicros(500000), 12000000);
 }
 
 TEST_F(SlotMachineTest, ScattersAnywhereStartFreeSpins) {

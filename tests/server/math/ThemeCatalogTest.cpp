@@ -59,11 +59,12 @@ TEST(ThemeCatalogTest, EveryThemeOpensWithTheBetTheClientPicksFirst) {
 TEST(ThemeCatalogTest, BetListReadsAsTheClientExpects) {
     const ThemeInfo& first = *catalog().find(1);
     EXPECT_EQ(first.betItemsText(), "0.1,0.2,0.5,1,2,5");
-    EXPECT_EQ(first.betIndex(0.5), 2);
-    // The client sends the bet as a float printed with six decimals.
-    EXPECT_EQ(first.betIndex(std::stod("0.100000")), 0);
-    EXPECT_EQ(first.betIndex(static_cast<double>(0.2f)), 1);
-    EXPECT_EQ(first.betIndex(0.3), std::nullopt);
+    EXPECT_EQ(first.betIndex(500000), 2);
+    EXPECT_EQ(first.betIndex(100000), 0);
+    EXPECT_EQ(first.betMicros(5), 5000000);
+    EXPECT_EQ(first.betIndex(300000), std::nullopt);
+    EXPECT_EQ(catalog().chipValueMicros(first.betMicros(3) * first.maxLines), 50000000)
+        << "a chip is worth the total bet";
     EXPECT_FALSE(first.isBetOpenedAt(6, 100));
 }
 
