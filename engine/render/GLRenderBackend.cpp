@@ -341,6 +341,15 @@ void GLRenderBackend::setColorWrite(bool enabled) {
     glColorMask(flag, flag, flag, flag);
 }
 
+void GLRenderBackend::setScissor(const std::optional<PixelRect>& scissor) {
+    if (!scissor) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor->x, scissor->y, scissor->width, scissor->height);
+}
+
 std::optional<std::vector<std::uint8_t>> GLRenderBackend::readPixels(int width, int height) {
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));

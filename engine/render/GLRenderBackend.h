@@ -42,6 +42,7 @@ public:
     void setStencil(const StencilState& stencil) override;
     void clearStencil(std::uint8_t mask, std::uint8_t value) override;
     void setColorWrite(bool enabled) override;
+    void setScissor(const std::optional<PixelRect>& scissor) override;
 
     std::optional<std::vector<std::uint8_t>> readPixels(int width, int height) override;
     void finish() override;

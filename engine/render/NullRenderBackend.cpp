@@ -63,6 +63,7 @@ void NullRenderBackend::destroyRenderTarget(RenderTargetId target) {
 void NullRenderBackend::beginPass(const PassDescription& pass) {
     ENGINE_ASSERT(pass.target == 0 || targets_.contains(pass.target));
     stencil_ = {};
+    scissor_.reset();
     ++passes_;
 }
 

@@ -34,6 +34,7 @@ public:
     void setStencil(const StencilState& stencil) override;
     void clearStencil(std::uint8_t mask, std::uint8_t value) override;
     void setColorWrite(bool enabled) override;
+    void setScissor(const std::optional<PixelRect>& scissor) override { scissor_ = scissor; }
 
     std::optional<std::vector<std::uint8_t>> readPixels(int width, int height) override;
     void finish() override {}
@@ -46,6 +47,7 @@ public:
     std::size_t drawCallCount() const { return drawCalls_; }
     std::size_t quadCount() const { return quadsDrawn_; }
     const StencilState& currentStencil() const { return stencil_; }
+    const std::optional<PixelRect>& currentScissor() const { return scissor_; }
 
 private:
     std::uint32_t nextId_ = 1;
@@ -57,6 +59,7 @@ private:
     std::size_t drawCalls_ = 0;
     std::size_t quadsDrawn_ = 0;
     StencilState stencil_;
+    std::optional<PixelRect> scissor_;
 };
 
 }  // namespace engine

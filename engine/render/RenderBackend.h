@@ -37,6 +37,16 @@ struct StencilState {
     constexpr bool operator==(const StencilState& other) const = default;
 };
 
+// A rectangle of the target's pixels, origin at the bottom left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr bool operator==(const PixelRect& other) const = default;
+};
+
 // What a batch draws with.
 struct DrawState {
     ProgramId program = 0;
@@ -86,7 +96,7 @@ public:
     virtual void destroyRenderTarget(RenderTargetId target) = 0;
 
     // Binds the target, sets the viewport and projection, clears colour (when asked) and
-    // stencil, and resets the stencil test and colour writes.
+    // stencil, and resets the stencil test, the scissor and colour writes.
     virtual void beginPass(const PassDescription& pass) = 0;
     // The vertices of every batch of the pass, in draw order.
     virtual void setQuads(std::span<const Quad> quads) = 0;
@@ -98,6 +108,8 @@ public:
     // Sets the bits of `mask` to those of `value` in the whole stencil buffer.
     virtual void clearStencil(std::uint8_t mask, std::uint8_t value) = 0;
     virtual void setColorWrite(bool enabled) = 0;
+    // Drawing is limited to the rectangle, or to the whole target without one.
+    virtual void setScissor(const std::optional<PixelRect>& scissor) = 0;
 
     // The pixels of the current pass's target, or nullopt without a GPU.
     virtual std::optional<std::vector<std::uint8_t>> readPixels(int width, int height) = 0;

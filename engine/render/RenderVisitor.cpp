@@ -1,5 +1,6 @@
 #include "engine/render/RenderVisitor.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ RenderVisitor::RenderVisitor(Renderer& renderer, const AffineTransform& parentTr
       hasParentTransform_(parentTransform != AffineTransform::identity()) {}
 
 void RenderVisitor::visitNode(Node& node) {
+    renderer_.setGlobalZOrder(node.getGlobalZOrder());
     node.draw(renderer_, transformOf(node));
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Assert.h"
@@ -51,6 +53,7 @@ FrameStats Renderer::render(Node& root, const PassDescription& pass) {
     recording_ = true;
     RenderVisitor visitor(*this);
     root.visit(visitor);
+    ENGINE_ASSERT(openGroups_.size() == 1);
     recording_ = false;
     programOverride_ = 0;
     execute(pass);
@@ -70,9 +73,12 @@ FrameStats Renderer::renderScene(Node& scene) {
 }
 
 void Renderer::clearRecording() {
-    commands_.clear();
+    groups_.resize(1);
+    groups_[0].commands.clear();
+    openGroups_.assign(1, 0);
     quads_.clear();
     callbacks_.clear();
+    globalZOrder_ = 0.0f;
 }
 
 void Renderer::addQuads(const DrawState& state, std::span<const Quad> quads,
@@ -94,27 +100,91 @@ void Renderer::addQuads(const DrawState& state, std::span<const Quad> quads,
             vertex->position = transform.apply(vertex->position);
         }
     }
-    commands_.push_back({CommandKind::Quads, used, first, quads.size()});
+    groups_[openGroups_.back()].commands.push_back(
+        {CommandKind::Quads, used, first, quads.size(), globalZOrder_});
 }
 
 void Renderer::addCallback(Callback callback) {
     ENGINE_ASSERT(recording_);
-    commands_.push_back({CommandKind::Callback, {}, callbacks_.size(), 0});
+    groups_[openGroups_.back()].commands.push_back(
+        {CommandKind::Callback, {}, callbacks_.size(), 0, globalZOrder_});
     callbacks_.push_back(std::move(callback));
 }
 
+void Renderer::pushGroup(bool sortedByGlobalZOrder) {
+    ENGINE_ASSERT(recording_);
+    const std::size_t group = groups_.size();
+    groups_[openGroups_.back()].commands.push_back(
+        {CommandKind::Group, {}, group, 0, globalZOrder_});
+    groups_.push_back(Group{{}, sortedByGlobalZOrder});
+    openGroups_.push_back(group);
+}
+
+void Renderer::popGroup() {
+    ENGINE_ASSERT(openGroups_.size() > 1);
+    openGroups_.pop_back();
+}
+
+bool Renderer::flatten(std::size_t group, std::vector<Command>& out) const {
+    const Group& recorded = groups_[group];
+    std::vector<const Command*> order;
+    order.reserve(recorded.commands.size());
+    for (const Command& command : recorded.commands) {
+        order.push_back(&command);
+    }
+    bool reordered = false;
+    const bool layered = std::any_of(order.begin(), order.end(), [](const Command* command) {
+        return command->globalZOrder != 0.0f;
+    });
+    if (recorded.sorted && layered) {
+        std::stable_sort(order.begin(), order.end(), [](const Command* a, const Command* b) {
+            return a->globalZOrder < b->globalZOrder;
+        });
+        reordered = !std::equal(order.begin(), order.end(), recorded.commands.begin(),
+                                [](const Command* a, const Command& b) { return a == &b; });
+    }
+    for (const Command* command : order) {
+        if (command->kind == CommandKind::Group) {
+            reordered = flatten(command->first, out) || reordered;
+        } else {
+            out.push_back(*command);
+        }
+    }
+    return reordered;
+}
+
+std::span<const Quad> Renderer::quadsInDrawOrder(std::vector<Command>& commands, bool reordered) {
+    if (!reordered) {
+        return quads_;
+    }
+    orderedQuads_.clear();
+    for (Command& command : commands) {
+        if (command.kind == CommandKind::Quads) {
+            const auto from = quads_.begin() + static_cast<std::ptrdiff_t>(command.first);
+            command.first = orderedQuads_.size();
+            orderedQuads_.insert(orderedQuads_.end(), from,
+                                 from + static_cast<std::ptrdiff_t>(command.count));
+        }
+    }
+    return orderedQuads_;
+}
+
 void Renderer::execute(const PassDescription& pass) {
+    drawOrder_.clear();
+    const bool reordered = flatten(0, drawOrder_);
     stats_ = {};
-    stats_.commands = commands_.size();
+    stats_.commands = drawOrder_.size();
     stats_.quads = quads_.size();
     stencilDepth_ = 0;
+    scissors_.clear();
+    pass_ = pass;
     backend_->beginPass(pass);
-    backend_->setQuads(quads_);
+    backend_->setQuads(quadsInDrawOrder(drawOrder_, reordered));
     bool batchOpen = false;
     DrawState batchState;
     std::size_t batchFirst = 0;
     std::size_t batchCount = 0;
-    for (const Command& command : commands_) {
+    for (const Command& command : drawOrder_) {
         if (command.kind == CommandKind::Quads) {
             if (batchOpen && command.state == batchState &&
                 command.first == batchFirst + batchCount) {
@@ -139,7 +209,7 @@ void Renderer::execute(const PassDescription& pass) {
     if (batchOpen) {
         drawBatch(batchState, batchFirst, batchCount);
     }
-    ENGINE_ASSERT(stencilDepth_ == 0);
+    ENGINE_ASSERT(stencilDepth_ == 0 && scissors_.empty());
     lastStats_ = stats_;
 }
 
@@ -181,6 +251,34 @@ void Renderer::endStencil() {
     } else {
         applyStencilTest();
     }
+}
+
+void Renderer::pushScissor(const Rect& rect) {
+    const float scaleX = static_cast<float>(pass_.pixelWidth) / pass_.pointSize.width;
+    const float scaleY = static_cast<float>(pass_.pixelHeight) / pass_.pointSize.height;
+    const auto pixel = [](float value, int limit) {
+        return std::clamp(static_cast<int>(std::lround(value)), 0, limit);
+    };
+    int left = pixel(rect.getMinX() * scaleX, pass_.pixelWidth);
+    int right = pixel(rect.getMaxX() * scaleX, pass_.pixelWidth);
+    int bottom = pixel(rect.getMinY() * scaleY, pass_.pixelHeight);
+    int top = pixel(rect.getMaxY() * scaleY, pass_.pixelHeight);
+    if (!scissors_.empty()) {
+        const PixelRect& outer = scissors_.back();
+        left = std::max(left, outer.x);
+        right = std::min(right, outer.x + outer.width);
+        bottom = std::max(bottom, outer.y);
+        top = std::min(top, outer.y + outer.height);
+    }
+    scissors_.push_back({left, bottom, std::max(0, right - left), std::max(0, top - bottom)});
+    backend_->setScissor(scissors_.back());
+}
+
+void Renderer::popScissor() {
+    ENGINE_ASSERT(!scissors_.empty());
+    scissors_.pop_back();
+    backend_->setScissor(scissors_.empty() ? std::nullopt
+                                           : std::optional<PixelRect>(scissors_.back()));
 }
 
 void Renderer::applyStencilTest() {

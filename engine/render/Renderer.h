@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
+#include "engine/base/Rect.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderBackend.h"
 
@@ -45,6 +46,14 @@ public:
                   const AffineTransform& transform);
     // A step run between the batches, in draw order.
     void addCallback(Callback callback);
+    // The global z-order of the commands recorded next (the visitor sets each node's). Within a
+    // group the commands are drawn by ascending global z-order, equal ones in recording order.
+    void setGlobalZOrder(float globalZOrder) { globalZOrder_ = globalZOrder; }
+    // Commands recorded until `popGroup` stay together, placed in the enclosing group by the
+    // global z-order current at `pushGroup`; an unsorted group keeps its recording order (the
+    // steps of a clipping node).
+    void pushGroup(bool sortedByGlobalZOrder);
+    void popGroup();
     // While set (non-zero), recorded quads use this program instead of their own: a clipping
     // node draws its stencil with its alpha-test program.
     void setProgramOverride(ProgramId program) { programOverride_ = program; }
@@ -57,31 +66,49 @@ public:
     void beginStencilTest();
     void endStencil();
     static constexpr int kMaxStencilDepth = 8;
+    // Rectangle clipping, from callbacks while a pass runs: drawing is limited to the
+    // rectangle (points of the pass), intersected with the enclosing ones.
+    void pushScissor(const Rect& rect);
+    void popScissor();
 
 private:
-    enum class CommandKind : std::uint8_t { Quads, Callback };
+    enum class CommandKind : std::uint8_t { Quads, Callback, Group };
     struct Command {
         CommandKind kind;
         DrawState state;
-        std::size_t first;  // first quad, or callback index
+        std::size_t first;  // first quad, callback index or group index
         std::size_t count;
+        float globalZOrder;
+    };
+    struct Group {
+        std::vector<Command> commands;
+        bool sorted = true;
     };
 
     Renderer();
     ~Renderer();
 
     void execute(const PassDescription& pass);
+    // The commands of a group and its inner groups in draw order; true when sorting moved any.
+    bool flatten(std::size_t group, std::vector<Command>& out) const;
+    std::span<const Quad> quadsInDrawOrder(std::vector<Command>& commands, bool reordered);
     void drawBatch(const DrawState& state, std::size_t first, std::size_t count);
     void applyStencilTest();
     void clearRecording();
 
     std::unique_ptr<RenderBackend> backend_;
-    std::vector<Command> commands_;
+    std::vector<Group> groups_;  // the first one is the root
+    std::vector<std::size_t> openGroups_;
+    std::vector<Command> drawOrder_;
     std::vector<Quad> quads_;
+    std::vector<Quad> orderedQuads_;
     std::vector<Callback> callbacks_;
     ProgramId programOverride_ = 0;
+    float globalZOrder_ = 0.0f;
     bool recording_ = false;
     int stencilDepth_ = 0;
+    PassDescription pass_;
+    std::vector<PixelRect> scissors_;
     FrameStats stats_;
     FrameStats lastStats_;
 };

@@ -44,7 +44,10 @@ void ClippingNode::visit(NodeVisitor& visitor) {
         Node::visit(visitor);
         return;
     }
+    // The stencil steps keep their order; the content is sorted by global z-order inside.
     Renderer& renderer = renderVisitor->getRenderer();
+    renderer.setGlobalZOrder(getGlobalZOrder());
+    renderer.pushGroup(false);
     const bool inverted = inverted_;
     renderer.addCallback([inverted](Renderer& r) { r.beginStencilWrite(inverted); });
     const ProgramId outerOverride = renderer.getProgramOverride();
@@ -56,8 +59,11 @@ void ClippingNode::visit(NodeVisitor& visitor) {
     stencil_->visit(stencilVisitor);
     renderer.setProgramOverride(outerOverride);
     renderer.addCallback([](Renderer& r) { r.beginStencilTest(); });
+    renderer.pushGroup(true);
     Node::visit(visitor);
+    renderer.popGroup();
     renderer.addCallback([](Renderer& r) { r.endStencil(); });
+    renderer.popGroup();
 }
 
 void ClippingNode::onEnter() {

@@ -64,6 +64,10 @@ public:
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
+    // Drawing order across the tree: higher values are drawn later, equal ones in tree order,
+    // each within its clipping node. 0 by default.
+    void setGlobalZOrder(float globalZOrder) { globalZOrder_ = globalZOrder; }
+    float getGlobalZOrder() const { return globalZOrder_; }
 
     // Geometry.
     virtual void setPosition(const Vec2& position);
@@ -191,6 +195,7 @@ private:
     int localZOrder_ = 0;
     int tag_ = kInvalidTag;
     std::string name_;
+    float globalZOrder_ = 0.0f;
 
     NodeGeometry geometry_;
     mutable TransformCache transforms_;

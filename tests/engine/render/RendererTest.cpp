@@ -100,6 +100,20 @@ TEST_F(RendererTest, CallbackBetweenSpritesSplitsTheBatchThere) {
     EXPECT_EQ(marker->calls, 1);
 }
 
+TEST_F(RendererTest, GlobalZOrderDrawsLaterAndRejoinsBatches) {
+    addPattern("ABAB");
+    scene_->getChildren()[1]->setGlobalZOrder(1.0f);
+    scene_->getChildren()[3]->setGlobalZOrder(1.0f);
+    // A A, then B B on top: the two A sprites and the two B sprites batch again.
+    EXPECT_EQ(render(), (FrameStats{4, 2, 2, 4}));
+    scene_->getChildren()[0]->setGlobalZOrder(2.0f);
+    // A, B B, A.
+    EXPECT_EQ(render().batches, 3u);
+    scene_->getChildren()[0]->setGlobalZOrder(-1.0f);
+    // A (first), A, B B.
+    EXPECT_EQ(render().batches, 2u);
+}
+
 TEST_F(RendererTest, BatchLargerThanOneDrawSplitsIntoSeveralCalls) {
     const std::size_t count = RenderBackend::kMaxQuadsPerDraw + 10;
     for (std::size_t index = 0; index < count; ++index) {

@@ -1,8 +1,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/director/Director.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/ClippingRectangleNode.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -23,11 +26,15 @@ public:
     void drawQuads(const DrawState& state, std::size_t first, std::size_t count) override {
         NullRenderBackend::drawQuads(state, first, count);
         programs.push_back(state.program);
+        stencilAtDraw.push_back(currentStencil());
+        scissorAtDraw.push_back(currentScissor());
     }
 
     std::vector<StencilState> stencils;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> clears;
     std::vector<ProgramId> programs;
+    std::vector<StencilState> stencilAtDraw;
+    std::vector<std::optional<PixelRect>> scissorAtDraw;
 };
 
 class ClippingNodeTest : public RenderFixture {
@@ -91,6 +98,42 @@ TEST_F(ClippingNodeTest, AlphaThresholdDrawsOnlyTheStencilWithTheAlphaTestProgra
         backend_->programs,
         (std::vector<ProgramId>{shaders.getAlphaTestProgram(0.1f)->getId(),
                                 shaders.getProgram(ShaderCache::kPositionTextureColor)->getId()}));
+}
+
+TEST_F(ClippingNodeTest, ContentRaisedByGlobalZOrderStaysInsideItsClip) {
+    ClippingNode* clip = ClippingNode::create(sprite());
+    const RefPtr<Texture2D> otherSheet = solidTexture(4, 4);
+    Sprite* raised = Sprite::createWithTexture(otherSheet.get());
+    raised->setGlobalZOrder(5.0f);
+    clip->addChild(raised);
+    clip->addChild(sprite());
+    scene_->addChild(clip);
+    scene_->addChild(LayerColor::create({0, 0, 0, 255}, 10, 10));
+    Renderer::getInstance()->renderScene(*scene_);
+    // Stencil, plain child, raised child (both clipped), then the layer outside.
+    ASSERT_EQ(backend_->stencilAtDraw.size(), 4u);
+    EXPECT_EQ(backend_->stencilAtDraw[0], writing(1, false));
+    EXPECT_EQ(backend_->stencilAtDraw[1], testing(1));
+    EXPECT_EQ(backend_->stencilAtDraw[2], testing(1));
+    EXPECT_FALSE(backend_->stencilAtDraw[3].enabled);
+}
+
+TEST_F(ClippingNodeTest, RectangleClipsThroughNestedScissorsInPixels) {
+    harness().director().setFrameSize({2732, 1536});  // two pixels per point
+    ClippingRectangleNode* outer = ClippingRectangleNode::create({-90, -100, 180, 200});
+    outer->setPosition(300, 400);
+    ClippingRectangleNode* inner = ClippingRectangleNode::create({0, 0, 500, 50});
+    inner->addChild(sprite());
+    outer->addChild(sprite());
+    outer->addChild(inner);
+    scene_->addChild(outer);
+    scene_->addChild(sprite());
+    Renderer::getInstance()->renderScene(*scene_);
+    ASSERT_EQ(backend_->scissorAtDraw.size(), 3u);
+    EXPECT_EQ(backend_->scissorAtDraw[0], (PixelRect{420, 600, 360, 400}));
+    // The inner rectangle starts at the outer node's origin and is cut at its right edge.
+    EXPECT_EQ(backend_->scissorAtDraw[1], (PixelRect{600, 800, 180, 100}));
+    EXPECT_EQ(backend_->scissorAtDraw[2], std::nullopt);
 }
 
 TEST_F(ClippingNodeTest, StencilFollowsTheClippingNodesTransformAndLifecycle) {

@@ -4,6 +4,7 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -69,6 +70,18 @@ TEST_F(GLRenderBackendTest, ClippingWithAlphaThresholdKeepsOnlyTheOpaqueStencilP
         EXPECT_EQ(pixelAt(image, 5, 5), inverted ? black : red) << inverted;
         EXPECT_EQ(pixelAt(image, 60, 5), inverted ? red : black) << inverted;
     }
+}
+
+TEST_F(GLRenderBackendTest, RectangleClippingLimitsDrawingToItsRegion) {
+    ClippingRectangleNode* window = ClippingRectangleNode::create({0, 0, 16, 32});
+    window->setPosition(8, 0);
+    window->addChild(LayerColor::create({255, 0, 0, 255}, 64, 32));
+    scene_->addChild(window);
+    const Image image = capture();
+    EXPECT_EQ(pixelAt(image, 7, 5), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 8, 5), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 23, 5), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 24, 5), (Color4B{0, 0, 0, 255}));
 }
 
 TEST_F(GLRenderBackendTest, RenderTextureSpriteShowsThePictureUprightWhereverItIsDrawn) {
