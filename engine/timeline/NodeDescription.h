@@ -12,6 +12,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/scene/ParticleConfig.h"
 
 namespace engine {
 
@@ -69,11 +70,9 @@ struct ButtonProperties {
     bool enabled = true;
 };
 
-enum class ParticlePositionType { Free, Relative, Grouped };
-
 struct ParticleProperties {
     std::string file;
-    std::optional<ParticlePositionType> positionType;
+    std::optional<ParticleConfig::PositionType> positionType;
     bool autoRemove = true;
 };
 

@@ -94,9 +94,9 @@ constexpr std::array kVerticalAlignments{
 };
 
 constexpr std::array kPositionTypes{
-    NamedValue<ParticlePositionType>{"free", ParticlePositionType::Free},
-    NamedValue<ParticlePositionType>{"relative", ParticlePositionType::Relative},
-    NamedValue<ParticlePositionType>{"grouped", ParticlePositionType::Grouped},
+    NamedValue<ParticleConfig::PositionType>{"free", ParticleConfig::PositionType::Free},
+    NamedValue<ParticleConfig::PositionType>{"relative", ParticleConfig::PositionType::Relative},
+    NamedValue<ParticleConfig::PositionType>{"grouped", ParticleConfig::PositionType::Grouped},
 };
 
 constexpr std::array kPlaybacks{

@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
@@ -98,6 +99,17 @@ Node* createCharMapLabel(const CharMapLabelProperties& label) {
                                 label.firstChar);
 }
 
+Node* createParticle(const ParticleProperties& particle) {
+    ParticleSystem* system = ParticleSystem::create(particle.file);
+    if (system) {
+        if (particle.positionType) {
+            system->setPositionType(*particle.positionType);
+        }
+        system->setAutoRemoveOnFinish(particle.autoRemove);
+    }
+    return system;
+}
+
 }  // namespace
 
 Node* SceneNodeBuilder::build(const NodeDescription& description) {
@@ -130,6 +142,8 @@ Node* SceneNodeBuilder::createTyped(const NodeDescription& description) {
                 return createLabel(properties);
             } else if constexpr (std::is_same_v<Properties, CharMapLabelProperties>) {
                 return createCharMapLabel(properties);
+            } else if constexpr (std::is_same_v<Properties, ParticleProperties>) {
+                return createParticle(properties);
             } else if constexpr (std::is_same_v<Properties, SceneFileProperties>) {
                 return createNested(properties);
             } else if constexpr (std::is_same_v<Properties, PlainNodeProperties>) {
@@ -198,6 +212,8 @@ void SceneNodeBuilder::applyBlend(Node& node, const BlendFunc& blend) {
         sprite->setBlendFunc(blend);
     } else if (auto* nineSlice = dynamic_cast<NineSliceSprite*>(&node)) {
         nineSlice->setBlendFunc(blend);
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) {
+        particles->setBlendFunc(blend);
     }
 }
 
