@@ -11,19 +11,6 @@ namespace {
 
 ShaderCache* instance = nullptr;
 
-ShaderProgram* createBuiltin(std::string_view key) {
-    using namespace builtin_shaders;
-    if (key == ShaderCache::kPositionTextureColor) {
-        return ShaderProgram::createWithSources(kPositionTextureColorVertex,
-                                                kPositionTextureColorFragment);
-    }
-    if (key == ShaderCache::kPositionColor) {
-        return ShaderProgram::createWithSources(kPositionTextureColorVertex,
-                                                kPositionColorFragment);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ShaderCache* ShaderCache::getInstance() {
@@ -38,17 +25,24 @@ void ShaderCache::destroyInstance() {
 }
 
 ShaderProgram* ShaderCache::getProgram(std::string_view key) {
-    const std::string name(key);
-    if (const auto found = programs_.find(name); found != programs_.end()) {
-        return found->second.get();
+    if (key == kPositionTextureColor) {
+        return builtin(positionTextureColor_, builtin_shaders::kPositionTextureColorFragment);
     }
-    ShaderProgram* program = createBuiltin(key);
-    // The built-in sources compile on every backend the engine supports.
-    ENGINE_ASSERT(program != nullptr || (key != kPositionTextureColor && key != kPositionColor));
-    if (program) {
-        programs_.emplace(name, program);
+    if (key == kPositionColor) {
+        return builtin(positionColor_, builtin_shaders::kPositionColorFragment);
     }
-    return program;
+    const auto found = programs_.find(std::string(key));
+    return found == programs_.end() ? nullptr : found->second.get();
+}
+
+ShaderProgram* ShaderCache::builtin(RefPtr<ShaderProgram>& slot, std::string_view fragmentSource) {
+    if (!slot) {
+        slot = ShaderProgram::createWithSources(builtin_shaders::kPositionTextureColorVertex,
+                                                fragmentSource);
+        // The built-in sources compile on every backend the engine supports.
+        ENGINE_ASSERT(slot);
+    }
+    return slot.get();
 }
 
 ShaderProgram* ShaderCache::getAlphaTestProgram(float threshold) {
@@ -73,6 +67,12 @@ void ShaderCache::addProgram(ShaderProgram* program, const std::string& key) {
 
 void ShaderCache::removeProgram(const std::string& key) {
     programs_.erase(key);
+}
+
+void ShaderCache::purge() {
+    positionTextureColor_.reset();
+    positionColor_.reset();
+    programs_.clear();
 }
 
 }  // namespace engine

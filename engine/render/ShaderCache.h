@@ -26,11 +26,15 @@ public:
     ShaderProgram* getAlphaTestProgram(float threshold);
     void addProgram(ShaderProgram* program, const std::string& key);
     void removeProgram(const std::string& key);
-    void purge() { programs_.clear(); }
+    void purge();
 
 private:
     ShaderCache() = default;
+    ShaderProgram* builtin(RefPtr<ShaderProgram>& slot, std::string_view fragmentSource);
 
+    // The built-ins are asked for by every node each frame: kept apart from the map.
+    RefPtr<ShaderProgram> positionTextureColor_;
+    RefPtr<ShaderProgram> positionColor_;
     std::unordered_map<std::string, RefPtr<ShaderProgram>> programs_;
 };
 
