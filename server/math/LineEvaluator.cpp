@@ -35,7 +35,7 @@ LineEvaluator::LineEvaluator(int elementCount, const Paytable& paytable)
 
 LineEvaluator::Winners LineEvaluator::winners(const Symbols& symbols) const {
     const int wild = elementCount_ - 3;
-    std::array<int, 16> counts{};
+    std::array<int, ThemeInfo::kMaxElements> counts{};
     int wilds = 0;
     for (const int symbol : symbols) {
         if (symbol == wild) {

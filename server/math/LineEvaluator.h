@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/math/Paytable.h"
+#include "server/math/ThemeInfo.h"
 
 namespace server {
 
@@ -27,6 +28,7 @@ public:
     using Winners = std::vector<LineWinner>;
     using Symbols = std::array<int, kCells>;
 
+    // `elementCount` is at most ThemeInfo::kMaxElements.
     LineEvaluator(int elementCount, const Paytable& paytable);
 
     // The winners of a line, straight from the rule.

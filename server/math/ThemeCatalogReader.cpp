@@ -15,8 +15,7 @@ namespace {
 using rapidjson::Value;
 
 constexpr int kMinElements = 4;
-// The paytable page shows at most ten ordinary symbols.
-constexpr int kMaxElements = 13;
+constexpr int kMaxElements = ThemeInfo::kMaxElements;
 constexpr int kMinFeatureSpacing = 3;
 
 // Collects the first failure with the path of the member it concerns.

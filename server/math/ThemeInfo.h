@@ -13,6 +13,8 @@ namespace server {
 // the wire; the last three are the wild, the scatter and the bonus symbol.
 struct ThemeInfo {
     static constexpr int kReels = 5;
+    // The paytable page shows at most ten ordinary symbols.
+    static constexpr int kMaxElements = 13;
     // Feature awards are indexed by the number of symbols in the window; at most one scatter and
     // one bonus symbol fit in a reel's window, so at most five.
     static constexpr int kMaxFeatureSymbols = 5;
