@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "engine/director/MainThreadQueue.h"
 #include "engine/network/PartialFile.h"
 
 namespace engine {
 
-CurlDownloader::CurlDownloader(MainThreadQueue& mainThread) : mainThread_(mainThread) {}
+CurlDownloader::CurlDownloader(MainThreadQueue& mainThread) : workers_(mainThread) {}
 
 CurlDownloader::~CurlDownloader() {
     workers_.shutDown();
@@ -30,7 +29,7 @@ void CurlDownloader::download(std::string url, std::string targetPath, Completio
         if (transfer.isCancelled()) {
             return;
         }
-        mainThread_.post([completion, succeeded] {
+        workers_.post([completion, succeeded] {
             if (completion) {
                 completion(succeeded);
             }

@@ -17,7 +17,7 @@ public:
     // Completions are posted to `mainThread`, which must outlive the downloader.
     explicit CurlDownloader(MainThreadQueue& mainThread);
     // Cancels the running downloads (their partial files are removed) and joins the workers;
-    // none of their completions runs afterwards.
+    // no completion runs afterwards.
     ~CurlDownloader() override;
 
     void download(std::string url, std::string targetPath, Completion completion) override;
@@ -32,7 +32,6 @@ private:
     static bool fetch(CurlTransfer& transfer, const std::string& url, const std::string& targetPath,
                       const CurlTransfer::Limits& limits);
 
-    MainThreadQueue& mainThread_;
     CurlTransfer::Limits limits_ = defaultLimits();
     TransferWorkers workers_;
 };

@@ -3,11 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/director/MainThreadQueue.h"
-
 namespace engine {
 
-CurlHttpClient::CurlHttpClient(MainThreadQueue& mainThread) : mainThread_(mainThread) {
+CurlHttpClient::CurlHttpClient(MainThreadQueue& mainThread) : workers_(mainThread) {
     workers_.start([this](CurlTransfer& transfer) { serveQueue(transfer); });
 }
 
@@ -65,7 +63,7 @@ void CurlHttpClient::perform(CurlTransfer& transfer, const Job& job) {
     response.succeeded = result.succeeded();
     response.statusCode = result.statusCode;
     response.errorMessage = result.errorMessage;
-    mainThread_.post([completion = job.completion, response = std::move(response)] {
+    workers_.post([completion = job.completion, response = std::move(response)] {
         if (completion) {
             completion(response);
         }

@@ -19,8 +19,8 @@ class CurlHttpClient final : public HttpClient {
 public:
     // Answers are posted to `mainThread`, which must outlive the client.
     explicit CurlHttpClient(MainThreadQueue& mainThread);
-    // Cancels the running exchanges, drops the queued ones and joins every worker; none of
-    // their completions runs afterwards.
+    // Cancels the running exchanges, drops the queued ones and joins every worker; no
+    // completion runs afterwards, not even one already waiting in the main-thread queue.
     ~CurlHttpClient() override;
 
     void send(HttpRequest request, Completion completion) override;
@@ -35,7 +35,6 @@ private:
     void serveQueue(CurlTransfer& transfer);
     void perform(CurlTransfer& transfer, const Job& job);
 
-    MainThreadQueue& mainThread_;
     std::mutex queueMutex_;
     std::condition_variable queueChanged_;
     std::deque<Job> queue_;

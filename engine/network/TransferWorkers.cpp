@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "engine/director/MainThreadQueue.h"
+
 namespace engine {
 
 void TransferWorkers::start(Job job) {
-    if (shutDown_) {
+    if (!*alive_) {
         return;
     }
     joinFinished();
@@ -18,8 +20,16 @@ void TransferWorkers::start(Job job) {
     workers_.push_back(std::move(worker));
 }
 
+void TransferWorkers::post(std::function<void()> task) const {
+    mainThread_.post([alive = alive_, task = std::move(task)] {
+        if (*alive) {
+            task();
+        }
+    });
+}
+
 void TransferWorkers::shutDown() {
-    shutDown_ = true;
+    *alive_ = false;
     for (const auto& worker : workers_) {
         worker->transfer.cancel();
     }

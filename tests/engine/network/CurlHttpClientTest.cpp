@@ -168,5 +168,22 @@ TEST_F(CurlHttpClientTest, ShuttingDownCancelsTheRunningExchangeWithoutAnswering
     EXPECT_EQ(queue_.pendingCount(), 0u);
 }
 
+TEST_F(CurlHttpClientTest, AnAnswerWaitingInTheQueueIsDroppedWhenTheClientGoes) {
+    server_.routes().Post("/fast", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("answer", "text/plain");
+    });
+    server_.start();
+    bool answered = false;
+    {
+        CurlHttpClient client(queue_);
+        client.send(post("/fast", "x"), [&answered](const HttpResponse&) { answered = true; });
+        while (queue_.pendingCount() == 0) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    queue_.drain();
+    EXPECT_FALSE(answered);
+}
+
 }  // namespace
 }  // namespace engine
