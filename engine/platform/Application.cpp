@@ -37,8 +37,8 @@ Application* Application::getInstance() {
     return runningApplication;
 }
 
-int Application::runHeadless(const Size& frameSize) {
-    View* view = HeadlessView::create(frameSize);
+int Application::runHeadless(const Size& frameSize, HeadlessView::Rendering rendering) {
+    View* view = HeadlessView::create(frameSize, rendering);
     if (!view) {
         return 1;
     }
@@ -53,11 +53,13 @@ int Application::run() {
         ownedAudio_ = std::make_unique<SdlAudioService>();
         AudioService::setCurrent(ownedAudio_.get());
     }
-    Director::getInstance()->setRenderHook(
-        [](Scene& scene) { Renderer::getInstance()->renderScene(scene); });
     const bool launched = applicationDidFinishLaunching() && View::hasCurrent();
     if (launched) {
         View& view = View::current();
+        if (view.hasFramebuffer()) {
+            Director::getInstance()->setRenderHook(
+                [](Scene& scene) { Renderer::getInstance()->renderScene(scene); });
+        }
         view.setLifecycleHandlers([this] { applicationDidEnterBackground(); },
                                   [this] { applicationWillEnterForeground(); });
         runFrames(view);
@@ -88,10 +90,11 @@ void Application::runFrames(View& view) {
 }
 
 void Application::tearDown() {
-    // Scenes and pictures go while the view's rendering context still exists.
+    // Scenes and pictures go while the view's rendering context still exists; the view then
+    // hands the Renderer back to the null backend.
     Director::destroyInstance();
-    Renderer::destroyInstance();
     View::setCurrent(nullptr);
+    Renderer::destroyInstance();
     if (ownedAudio_) {
         AudioService::setCurrent(nullptr);
         ownedAudio_.reset();

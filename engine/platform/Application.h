@@ -3,16 +3,17 @@
 #include <memory>
 
 #include "engine/base/Size.h"
+#include "engine/platform/HeadlessView.h"
 
 namespace engine {
 
 class AudioService;
-class View;
 
 // The application object the platform drives; the game derives from it and fills the hooks.
 // `run()` calls `initGLContextAttrs`, then start-up, then runs the Director's frames at its
 // animation interval on the installed view until the view closes or `quit()` is called, then
-// the teardown hook. One application at a time; main thread only.
+// the teardown hook. Frames are drawn through the Renderer into views that show them (windows).
+// One application at a time; main thread only.
 class Application {
 public:
     Application();
@@ -38,7 +39,8 @@ public:
     // no view installed. Installs an SDL audio service for the run when none is installed.
     int run();
     // The same without a window: a headless view of `frameSize` pixels is installed first.
-    int runHeadless(const Size& frameSize = {1366.0f, 768.0f});
+    int runHeadless(const Size& frameSize = {1366.0f, 768.0f},
+                    HeadlessView::Rendering rendering = HeadlessView::Rendering::Null);
     // Ends the frame loop after the frame that is running.
     void quit() { quitRequested_ = true; }
 

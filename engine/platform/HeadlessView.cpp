@@ -3,15 +3,32 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/render/OffscreenGLContext.h"
+
 namespace engine {
 
-HeadlessView* HeadlessView::create(const Size& frameSize) {
-    return createAutoreleased<HeadlessView>(frameSize);
+HeadlessView* HeadlessView::create(const Size& frameSize, Rendering rendering) {
+    return createAutoreleased<HeadlessView>(frameSize, rendering);
 }
 
-bool HeadlessView::init(const Size& frameSize) {
+HeadlessView::HeadlessView() = default;
+
+HeadlessView::~HeadlessView() {
+    if (context_) {
+        removeGLBackend();
+    }
+}
+
+bool HeadlessView::init(const Size& frameSize, Rendering rendering) {
     if (frameSize.width <= 0.0f || frameSize.height <= 0.0f) {
         return false;
+    }
+    if (rendering == Rendering::OffscreenGL) {
+        context_ = OffscreenGLContext::create();
+        if (!context_) {
+            return false;
+        }
+        installGLBackend();
     }
     frameSize_ = frameSize;
     applyFrameSize(frameSize_);

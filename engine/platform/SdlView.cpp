@@ -54,11 +54,15 @@ bool SdlView::createContext() {
         return false;
     }
     SDL_GL_SetSwapInterval(1);  // vertical sync where the driver offers it
+    installGLBackend();
     return true;
 }
 
 SdlView::~SdlView() {
     if (context_) {
+        // The backend's GL objects go with the context they were made in.
+        SDL_GL_MakeCurrent(window_, context_);
+        removeGLBackend();
         SDL_GL_DeleteContext(context_);
     }
     if (window_) {

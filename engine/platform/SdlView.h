@@ -28,6 +28,7 @@ public:
 
     Size getFrameSize() const override;
     void pollEvents(double waitSeconds) override;
+    bool hasFramebuffer() const override { return true; }
     void swapBuffers() override;
 
     bool setClipboardText(const std::string& text) override;

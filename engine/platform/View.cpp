@@ -1,5 +1,6 @@
 #include "engine/platform/View.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -7,6 +8,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -119,6 +122,20 @@ void View::deliverTextInput(const TextInput& input) {
     if (textInputHandler_ && isTextInputActive()) {
         textInputHandler_(input);
     }
+}
+
+void View::installGLBackend() {
+    auto backend = std::make_unique<GLRenderBackend>();
+    glBackend_ = backend.get();
+    Renderer::getInstance()->setBackend(std::move(backend));
+}
+
+void View::removeGLBackend() {
+    Renderer* renderer = Renderer::getInstance();
+    if (glBackend_ && &renderer->getBackend() == glBackend_) {
+        renderer->setBackend(nullptr);
+    }
+    glBackend_ = nullptr;
 }
 
 }  // namespace engine

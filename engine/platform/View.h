@@ -26,6 +26,8 @@ public:
     // Handles every waiting input and window event; with none waiting, first waits up to
     // `waitSeconds` for one.
     virtual void pollEvents(double waitSeconds) = 0;
+    // Whether frames drawn into render target 0 are seen (a window) or go nowhere.
+    virtual bool hasFramebuffer() const = 0;
     // Shows the frame just drawn.
     virtual void swapBuffers() = 0;
 
@@ -76,8 +78,13 @@ protected:
     void enterBackground();
     void enterForeground();
     void deliverTextInput(const TextInput& input);
+    // Makes the Renderer draw through OpenGL with the context current now; no texture may
+    // exist yet. Undone by `removeGLBackend`, to be called with the same context current.
+    void installGLBackend();
+    void removeGLBackend();
 
 private:
+    const void* glBackend_ = nullptr;  // the Renderer's backend installed by this view
     TextInputHandler textInputHandler_;
     LifecycleHandler didEnterBackground_;
     LifecycleHandler willEnterForeground_;
