@@ -40,27 +40,25 @@ std::unique_ptr<OffscreenGLContext> OffscreenGLContext::create() {
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     if (!hasExtension(extensions, "EGL_KHR_surfaceless_context") ||
         !hasExtension(extensions, "EGL_KHR_no_config_context") || !eglBindAPI(EGL_OPENGL_ES_API)) {
-        eglTerminate(display);
         return nullptr;
     }
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
-        eglTerminate(display);
         return nullptr;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         eglDestroyContext(display, context);
-        eglTerminate(display);
         return nullptr;
     }
     return std::unique_ptr<OffscreenGLContext>(new OffscreenGLContext(display, context));
 }
 
+// The display stays initialised: EGL hands every caller the same display, and terminating it
+// would end any other context made on it (and Mesa's driver state is kept, not leaked).
 OffscreenGLContext::~OffscreenGLContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    eglTerminate(display_);
 }
 
 }  // namespace engine
