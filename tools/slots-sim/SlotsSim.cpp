@@ -40,11 +40,11 @@ int SlotsSim::run(int argc, char** argv) {
     CLI::App app{"Return to player, hit frequency and volatility of every slot theme"};
     app.add_option("--spins", options.spins, "paid spins to simulate per theme")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1'000'000'000'000}));
     app.add_option("--seed", options.seed, "seed of the simulation")->capture_default_str();
     app.add_option("--threads", options.threads, "worker threads")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 1024));
     app.add_option("--theme", options.themes, "theme numbers (default: all)");
     app.add_flag("--json", options.json, "print JSON instead of a table");
     CLI11_PARSE(app, argc, argv);
