@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/event/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 
@@ -34,9 +37,11 @@ protected:
         view_ = SdlView::create("Slots");
         ASSERT_NE(view_, nullptr) << SDL_GetError();
         View::setCurrent(view_);
-        harness_.runScene(Scene::create());
+        harness_->runScene(Scene::create());
     }
+    // The scenes and their GL objects go first, then the window with its context.
     void TearDown() override {
+        harness_.reset();
         View::setCurrent(nullptr);
         ::unsetenv("SDL_VIDEODRIVER");
     }
@@ -95,11 +100,11 @@ protected:
         listener->setOnTouchMoved(record);
         listener->setOnTouchEnded(record);
         listener->setOnTouchCancelled(record);
-        harness_.director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
+        harness_->director().getEventDispatcher().addEventListenerWithFixedPriority(listener, -1);
         return touches_;
     }
 
-    testing::Harness harness_;
+    std::unique_ptr<testing::Harness> harness_ = std::make_unique<testing::Harness>();
     SdlView* view_ = nullptr;
     std::vector<TouchRecord> touches_;
 };
@@ -107,7 +112,7 @@ protected:
 TEST_F(SdlViewTest, OpensTheWindowTheApplicationAsksFor) {
     EXPECT_EQ(view_->getTitle(), "Slots");
     EXPECT_EQ(view_->getFrameSize(), Size(1366.0f, 768.0f));
-    EXPECT_EQ(harness_.director().getFrameSize(), Size(1366.0f, 768.0f));
+    EXPECT_EQ(harness_->director().getFrameSize(), Size(1366.0f, 768.0f));
     EXPECT_TRUE(SDL_GetWindowFlags(window()) & SDL_WINDOW_RESIZABLE);
     const GLContextAttributes obtained = view_->getObtainedAttributes();
     EXPECT_GE(obtained.redBits, 8);
@@ -117,15 +122,33 @@ TEST_F(SdlViewTest, OpensTheWindowTheApplicationAsksFor) {
     EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
 }
 
+TEST_F(SdlViewTest, TheRendererDrawsIntoTheWindow) {
+    Scene* scene = Scene::create();
+    LayerColor* left = LayerColor::create({200, 40, 60, 255}, 683.0f, 768.0f);
+    scene->addChild(left);
+    Renderer::getInstance()->renderScene(*scene);
+    const std::optional<std::vector<std::uint8_t>> pixels =
+        Renderer::getInstance()->getBackend().readPixels(1366, 768);
+    ASSERT_TRUE(pixels.has_value());
+    const auto pixel = [&](int x, int y) {
+        const std::size_t offset = (static_cast<std::size_t>(y) * 1366 + x) * 4;
+        return Color4B{(*pixels)[offset], (*pixels)[offset + 1], (*pixels)[offset + 2],
+                       (*pixels)[offset + 3]};
+    };
+    EXPECT_EQ(pixel(100, 400), Color4B(200, 40, 60, 255));
+    EXPECT_EQ(pixel(1200, 400), Color4B(0, 0, 0, 255)) << "cleared to black";
+    view_->swapBuffers();
+}
+
 TEST_F(SdlViewTest, AResizeKeepsTheDesignHeightAndWidensTheWorld) {
     SDL_SetWindowSize(window(), 1920, 768);
     view_->pollEvents(0.0);
-    EXPECT_EQ(harness_.director().getFrameSize(), Size(1920.0f, 768.0f));
-    EXPECT_EQ(harness_.director().getWinSize(), Size(1920.0f, 768.0f));
+    EXPECT_EQ(harness_->director().getFrameSize(), Size(1920.0f, 768.0f));
+    EXPECT_EQ(harness_->director().getWinSize(), Size(1920.0f, 768.0f));
 
     SDL_SetWindowSize(window(), 800, 600);
     view_->pollEvents(0.0);
-    const Size win = harness_.director().getWinSize();
+    const Size win = harness_->director().getWinSize();
     EXPECT_FLOAT_EQ(win.height, 768.0f);
     EXPECT_FLOAT_EQ(win.width, 800.0f * 768.0f / 600.0f);
 }
@@ -140,7 +163,7 @@ TEST_F(SdlViewTest, TheLeftMouseButtonIsOneTouchInWorldPoints) {
     pushMouseButton(false, SDL_BUTTON_LEFT, 70, 280);
     pushMouseMotion(80, 270);  // released: no touch
     view_->pollEvents(0.0);
-    harness_.stepFrames(1);
+    harness_->stepFrames(1);
 
     ASSERT_EQ(touches.size(), 3u);
     EXPECT_EQ(touches[0].phase, TouchPhase::Began);
@@ -165,7 +188,7 @@ TEST_F(SdlViewTest, MinimisingAndRestoringAreBackgroundAndForeground) {
     pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     view_->pollEvents(0.0);
-    harness_.stepFrames(1);
+    harness_->stepFrames(1);
 
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"background", "foreground"}));
     ASSERT_EQ(touches.size(), 2u);
