@@ -11,13 +11,14 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close(database_);
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, bool writable,
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, Role role,
                                                          std::string& error) {
-    const int flags =
-        (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
-        SQLITE_OPEN_NOMUTEX;
+    const int access = role == Role::Writer   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                       : role == Role::Reader ? SQLITE_OPEN_READONLY
+                                              : SQLITE_OPEN_READWRITE;
     sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    const int result =
+        sqlite3_open_v2(path.c_str(), &database, access | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(database));
     if (result != SQLITE_OK) {
         error = "cannot open " + path + ": " + connection->errorMessage();
@@ -25,9 +26,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     }
     sqlite3_extended_result_codes(database, 1);
     sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
-    const std::string pragmas = writable ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                                           " PRAGMA foreign_keys = ON;"
-                                         : "PRAGMA foreign_keys = ON;";
+    // Checkpoints in the commit path would stall the request that happens to cross the WAL
+    // limit; the store's checkpointer runs them instead.
+    const std::string pragmas = role == Role::Writer
+                                    ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                                      "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON;"
+                                    : "PRAGMA foreign_keys = ON;";
     if (!connection->runScript(pragmas)) {
         error = "cannot set up " + path + ": " + connection->errorMessage();
         return nullptr;

@@ -18,9 +18,14 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // Opens the file (created when writable and missing) and sets the connection's pragmas:
-    // busy timeout, foreign keys and, for the writer, WAL with synchronous NORMAL.
-    static std::unique_ptr<SqliteConnection> open(const std::string& path, bool writable,
+    // The writer runs every write transaction (WAL, synchronous NORMAL, no automatic
+    // checkpoints); readers are read-only; the checkpointer only copies the WAL back into the
+    // database file, away from the requests.
+    enum class Role { Writer, Reader, Checkpointer };
+
+    // Opens the file (the writer creates it when missing) with the busy timeout, foreign keys
+    // and the pragmas of its role.
+    static std::unique_ptr<SqliteConnection> open(const std::string& path, Role role,
                                                   std::string& error);
 
     // The cached statement for this SQL text, prepared on first use; null when it does not

@@ -13,11 +13,20 @@ namespace server {
 SqliteStore::SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger)
     : logger_(logger), writer_(std::move(writer)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointThread_.joinable()) {
+        checkpointThread_.join();
+    }
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int readers, Logger& logger,
                                                std::string& error) {
-    auto writer = SqliteConnection::open(path, true, error);
+    auto writer = SqliteConnection::open(path, SqliteConnection::Role::Writer, error);
     if (!writer) {
         return nullptr;
     }
@@ -26,13 +35,19 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int read
         return nullptr;
     }
     for (int index = 0; index < std::max(readers, 1); ++index) {
-        auto reader = SqliteConnection::open(path, false, error);
+        auto reader = SqliteConnection::open(path, SqliteConnection::Role::Reader, error);
         if (!reader) {
             return nullptr;
         }
         store->idleReaders_.push_back(reader.get());
         store->readers_.push_back(std::move(reader));
     }
+    store->checkpointer_ =
+        SqliteConnection::open(path, SqliteConnection::Role::Checkpointer, error);
+    if (!store->checkpointer_) {
+        return nullptr;
+    }
+    store->checkpointThread_ = std::thread([raw = store.get()] { raw->runCheckpoints(); });
     return store;
 }
 
@@ -119,6 +134,25 @@ bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Wor
     }
     connection.runScript("ROLLBACK");
     return false;
+}
+
+bool SqliteStore::checkpoint() {
+    // PASSIVE copies what no reader still needs and never waits for the writer.
+    if (checkpointer_->runScript("PRAGMA wal_checkpoint(PASSIVE)")) {
+        return true;
+    }
+    logger_.warning("store_checkpoint_failed",
+                    {{"backend", "sqlite"}, {"error", checkpointer_->errorMessage()}});
+    return false;
+}
+
+void SqliteStore::runCheckpoints() {
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopping_; })) {
+        lock.unlock();
+        checkpoint();
+        lock.lock();
+    }
 }
 
 SqliteConnection* SqliteStore::acquireReader() {

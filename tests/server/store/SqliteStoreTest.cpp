@@ -1,3 +1,5 @@
+#include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -142,6 +144,26 @@ TEST_F(SqliteStoreTest, ParallelWritersAndReadersLoseNoUpdate) {
         thread.join();
     }
     EXPECT_EQ(count("SELECT last_seen FROM devices"), kThreads * kIncrements);
+}
+
+TEST_F(SqliteStoreTest, TheCheckpointerCopiesCommittedPagesIntoTheDatabaseFile) {
+    store();
+    const auto before = std::filesystem::file_size(path_);
+    ASSERT_TRUE(store().write([](Transaction& transaction) {
+        for (int row = 0; row < 2000; ++row) {
+            transaction.execute(
+                "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, ?, ?)",
+                {"device-" + std::to_string(row), 1, 1});
+        }
+        return true;
+    }));
+    // Commits never checkpoint by themselves; the background thread does within its interval.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(path_) <= before &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(SqliteStore::kCheckpointInterval / 5);
+    }
+    EXPECT_GT(std::filesystem::file_size(path_), before);
 }
 
 }  // namespace
