@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    mbedtls_aes_context context_;
+    mbedtls_aes_context context_{};
 };
 
 Block digestNonce(std::span<const std::uint8_t> bytes) {

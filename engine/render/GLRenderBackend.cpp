@@ -308,12 +308,12 @@ void GLRenderBackend::drawQuads(const DrawState& state, std::size_t firstQuad,
     const auto pointer = [base](std::size_t member) {
         return reinterpret_cast<const void*>(base + member);  // NOLINT: GL buffer offset
     };
-    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, kStride,
                           pointer(offsetof(QuadVertex, position)));
-    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, kStride,
                           pointer(offsetof(QuadVertex, texCoord)));
-    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
                           pointer(offsetof(QuadVertex, color)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
 }

@@ -68,7 +68,9 @@ std::optional<Image> decodePictureFile(std::span<const std::uint8_t> bytes, bool
     SDL_LockSurface(rgba);
     for (int row = 0; row < height; ++row) {
         std::memcpy(pixels.data() + rowBytes * static_cast<std::size_t>(row),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch, rowBytes);
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(row) * rgba->pitch,
+                    rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -74,11 +74,11 @@ public:
 private:
     enum class CommandKind : std::uint8_t { Quads, Callback, Group };
     struct Command {
-        CommandKind kind;
+        CommandKind kind = CommandKind::Quads;
         DrawState state;
-        std::size_t first;  // first quad, callback index or group index
-        std::size_t count;
-        float globalZOrder;
+        std::size_t first = 0;  // first quad, callback index or group index
+        std::size_t count = 0;
+        float globalZOrder = 0.0f;
     };
     struct Group {
         std::vector<Command> commands;
