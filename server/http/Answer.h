@@ -20,7 +20,6 @@ public:
 
     bool isOk() const { return ok_; }
     const std::string& reason() const { return reason_; }
-    bool isReplay() const { return !replayed_.empty(); }
 
     Answer& setString(std::string_view key, std::string_view text);
     Answer& setInteger(std::string_view key, std::int64_t value);
