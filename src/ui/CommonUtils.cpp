@@ -7,6 +7,7 @@
 #include "ui/BitSequence.h"
 #include "ui/DeviceSettings.h"
 #include "ui/DisplayFormat.h"
+#include "ui/FrameAnimations.h"
 #include "ui/SystemFont.h"
 
 std::string CommonUtils::encrypt(std::string_view text) {
@@ -143,4 +144,19 @@ std::string CommonUtils::getSystemFont(bool flag, SystemFontWeight weight) {
 void CommonUtils::stringReplace(std::string& text, const std::string& search,
                                 const std::string& replacement) {
     DisplayFormat::stringReplace(text, search, replacement);
+}
+
+engine::Animate* CommonUtils::createFSAnimate(const char* prefix, int frameCount,
+                                              float secondsPerFrame, bool pingPong,
+                                              std::string* key) {
+    return FrameAnimations::createFSAnimate(prefix, frameCount, secondsPerFrame, pingPong, key);
+}
+
+engine::Animate* CommonUtils::createFSAnimate(const char* prefix, const std::vector<int>& frames,
+                                              float secondsPerFrame, std::string* key) {
+    return FrameAnimations::createFSAnimate(prefix, frames, secondsPerFrame, key);
+}
+
+void CommonUtils::removeFSAnimate(const std::string& key) {
+    FrameAnimations::removeFSAnimate(key);
 }

@@ -9,11 +9,16 @@
 #include "engine/base/Vec2.h"
 #include "ui/SystemFontWeight.h"
 
+namespace engine {
+class Animate;
+}  // namespace engine
+
 // The game's static facade over the services its screens share. Each operation forwards to the
 // single-purpose class that owns it: CipherUtils (cipher), DeviceUtils and DeviceSettings
 // (device operations and switches), AudioEngine (the click), DisplayFormat, BitSequence and
-// SystemFont (formatting). The folders below the UI never include this facade; they use those
-// classes. Main thread only, except the pure formatting and cipher operations.
+// SystemFont (formatting), FrameAnimations (frame-by-frame animations). The folders below the UI
+// never include this facade; they use those classes. Main thread only, except the pure formatting
+// and cipher operations.
 class CommonUtils {
 public:
     CommonUtils() = delete;
@@ -71,4 +76,12 @@ public:
     static std::string getSystemFont(bool flag, SystemFontWeight weight);
     static void stringReplace(std::string& text, const std::string& search,
                               const std::string& replacement);
+
+    // Frame-by-frame animations of numbered sprite frames (see FrameAnimations).
+    static engine::Animate* createFSAnimate(const char* prefix, int frameCount,
+                                            float secondsPerFrame, bool pingPong,
+                                            std::string* key = nullptr);
+    static engine::Animate* createFSAnimate(const char* prefix, const std::vector<int>& frames,
+                                            float secondsPerFrame, std::string* key = nullptr);
+    static void removeFSAnimate(const std::string& key);
 };
