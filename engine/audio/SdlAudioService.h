@@ -11,7 +11,7 @@
 #include "engine/audio/AudioService.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;
+struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace engine {
 

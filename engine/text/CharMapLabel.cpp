@@ -63,9 +63,11 @@ void CharMapLabel::updateQuads() {
         if (cell < 0 || cell >= columns * rows) {
             continue;
         }
+        const int row = cell / columns;
+        const int column = cell % columns;
         const float left = static_cast<float>(index) * cellWidth;
-        const float u0 = static_cast<float>((cell % columns) * itemWidth_) / textureWidth;
-        const float v0 = static_cast<float>((cell / columns) * itemHeight_) / textureHeight;
+        const float u0 = static_cast<float>(column * itemWidth_) / textureWidth;
+        const float v0 = static_cast<float>(row * itemHeight_) / textureHeight;
         const float u1 = u0 + static_cast<float>(itemWidth_) / textureWidth;
         const float v1 = v0 + static_cast<float>(itemHeight_) / textureHeight;
         Quad& quad = quads_.emplace_back();

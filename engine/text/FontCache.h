@@ -8,7 +8,7 @@
 
 #include "engine/text/FontFace.h"
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace engine {
 
@@ -34,7 +34,7 @@ public:
 private:
     using Key = std::tuple<std::string, int, int, int>;
     struct Entry {
-        _TTF_Font* font;
+        _TTF_Font* font = nullptr;
         std::list<Key>::iterator use;
     };
 

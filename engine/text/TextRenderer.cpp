@@ -37,7 +37,8 @@ public:
     void drawOver(const SDL_Surface& surface, int left, int top) {
         for (int row = std::max(0, -top); row < surface.h && top + row < height_; ++row) {
             const auto* source = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(surface.pixels) + row * surface.pitch);
+                static_cast<const std::uint8_t*>(surface.pixels) +
+                static_cast<std::ptrdiff_t>(row) * surface.pitch);
             for (int column = std::max(0, -left); column < surface.w && left + column < width_;
                  ++column) {
                 blendPixel(source[column], pixelAt(left + column, top + row));
