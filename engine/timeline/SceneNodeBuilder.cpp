@@ -16,6 +16,7 @@
 #include "engine/text/Label.h"
 #include "engine/timeline/SceneFileLoader.h"
 #include "engine/timeline/Timeline.h"
+#include "engine/ui/PushButton.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,50 @@ Node* createParticle(const ParticleProperties& particle) {
     return system;
 }
 
+// Each named state picture, or false when one cannot be loaded.
+bool setButtonBackgrounds(PushButton& button, const ButtonProperties& properties) {
+    const std::pair<const std::string*, Control::State> states[] = {
+        {&properties.normal, Control::State::Normal},
+        {&properties.highlighted, Control::State::Highlighted},
+        {&properties.disabled, Control::State::Disabled},
+    };
+    for (const auto& [picture, state] : states) {
+        if (picture->empty()) {
+            continue;
+        }
+        SpriteFrame* frame = pictureFrame(*picture);
+        if (!frame) {
+            return false;
+        }
+        button.setBackgroundSpriteFrameForState(frame, state);
+    }
+    return true;
+}
+
+Node* createButton(const NodeDescription& description, const ButtonProperties& properties) {
+    PushButton* button = PushButton::create();
+    if (properties.capInsets) {
+        button->setCapInsets(*properties.capInsets);
+    }
+    if (!setButtonBackgrounds(*button, properties)) {
+        return nullptr;
+    }
+    button->setTitleFont(properties.titleFont, properties.titleSize);
+    if (!properties.title.empty()) {
+        button->setTitleForState(properties.title, Control::State::Normal);
+        if (!button->getTitleLabel()) {
+            return nullptr;
+        }
+        button->getTitleLabel()->setTextColor(properties.titleColor);
+    }
+    if (description.size) {
+        button->setPreferredSize(*description.size);
+    }
+    button->setZoomOnTouchDown(properties.zoomOnTouchDown);
+    button->setEnabled(properties.enabled);
+    return button;
+}
+
 }  // namespace
 
 Node* SceneNodeBuilder::build(const NodeDescription& description) {
@@ -142,14 +187,15 @@ Node* SceneNodeBuilder::createTyped(const NodeDescription& description) {
                 return createLabel(properties);
             } else if constexpr (std::is_same_v<Properties, CharMapLabelProperties>) {
                 return createCharMapLabel(properties);
+            } else if constexpr (std::is_same_v<Properties, ButtonProperties>) {
+                return createButton(description, properties);
             } else if constexpr (std::is_same_v<Properties, ParticleProperties>) {
                 return createParticle(properties);
             } else if constexpr (std::is_same_v<Properties, SceneFileProperties>) {
                 return createNested(properties);
-            } else if constexpr (std::is_same_v<Properties, PlainNodeProperties>) {
-                return Node::create();
             } else {
-                return nullptr;
+                static_assert(std::is_same_v<Properties, PlainNodeProperties>);
+                return Node::create();
             }
         },
         description.properties);

@@ -31,6 +31,11 @@ protected:
         std::ofstream(folder_ / name, std::ios::binary) << text;
         engine::FileUtils::getInstance()->purgeCachedEntries();
     }
+    // A white PNG picture in the folder.
+    void writePicture(const std::string& name, int width, int height) const {
+        solidImage(width, height, {255, 255, 255, 255}).saveToPng(folder_ / name);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
     void removeFile(const std::string& name) const {
         std::filesystem::remove(folder_ / name);
         engine::FileUtils::getInstance()->purgeCachedEntries();

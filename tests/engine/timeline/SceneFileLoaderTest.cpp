@@ -7,9 +7,13 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/CharMapLabel.h"
+#include "engine/text/Label.h"
 #include "engine/timeline/Timeline.h"
+#include "engine/ui/PushButton.h"
 #include "tests/engine/timeline/SceneFileFixture.h"
 
 namespace engine {
@@ -53,6 +57,55 @@ TEST_F(SceneFileLoaderTest, BuildsTheTreeWithItsNamesAndMembers) {
     EXPECT_EQ(panel->getOpacity(), 128);
 }
 
+TEST_F(SceneFileLoaderTest, BuildsTextButtonParticleAndPictureFileNodes) {
+    writePicture("digits.png", 110, 16);
+    writeFile("spark.plist", R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+        <key>maxParticles</key><integer>20</integer><key>duration</key><real>-1</real>
+        <key>positionType</key><string>grouped</string></dict></plist>)");
+    writeFile("kinds.csb", sceneText(R"({"type": "Node", "children": [
+        {"type": "Label", "name": "Title", "text": "Big Win", "fontSize": 30,
+         "textColor": [255, 215, 0, 255], "outlineColor": [0, 0, 0, 255], "outlineWidth": 2,
+         "hAlign": "center"},
+        {"type": "CharMapLabel", "name": "Digits", "text": "120", "charMap": "digits.png",
+         "glyphWidth": 11, "glyphHeight": 16},
+        {"type": "Button", "name": "Go", "normal": "red.png", "highlighted": "blue.png",
+         "title": "Go", "size": [120, 50], "zoomOnTouchDown": false, "enabled": false},
+        {"type": "Particle", "name": "Particle_1", "file": "spark.plist", "positionType": "free"},
+        {"type": "Sprite", "name": "FromFile", "picture": "digits.png"}]})"));
+    Node* root = loader().createNode("kinds.csb");
+    ASSERT_NE(root, nullptr);
+
+    auto* title = dynamic_cast<Label*>(root->getChildByName("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Big Win");
+    EXPECT_EQ(title->getSystemFontSize(), 30.0f);
+    EXPECT_EQ(title->getTextColor(), (Color4B{255, 215, 0, 255}));
+    EXPECT_EQ(title->getOutlineWidth(), 2.0f);
+    EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::Center);
+
+    auto* digits = dynamic_cast<CharMapLabel*>(root->getChildByName("Digits"));
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getContentSize(), (Size{33, 16}));
+
+    auto* button = dynamic_cast<PushButton*>(root->getChildByName("Go"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), (Size{120, 50}));
+    EXPECT_EQ(button->getTitleForState(Control::State::Normal), "Go");
+    EXPECT_NE(button->getBackgroundSpriteForState(Control::State::Highlighted), nullptr);
+    EXPECT_FALSE(button->getZoomOnTouchDown());
+    EXPECT_FALSE(button->isEnabled());
+
+    auto* particles = dynamic_cast<ParticleSystem*>(root->getChildByName("Particle_1"));
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->getPositionType(), ParticleConfig::PositionType::Free);
+    EXPECT_TRUE(particles->isAutoRemoveOnFinish());
+
+    auto* fromFile = dynamic_cast<Sprite*>(root->getChildByName("FromFile"));
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->getContentSize(), (Size{110, 16}));
+    ParticleConfig::purgeLoaded();
+}
+
 TEST_F(SceneFileLoaderTest, TouchPanelSwallowsUntilItsListenersAreRemoved) {
     writeFile("panel.csb", sceneText(kPanelTree));
     Scene* scene = harness().runScene(Scene::create());
@@ -76,6 +129,22 @@ TEST_F(SceneFileLoaderTest, TouchPanelSwallowsUntilItsListenersAreRemoved) {
         root->getChildByName("Panel_1")));
     harness().tap(Vec2{100, 100});
     EXPECT_EQ(touchesBelow, 2);
+}
+
+TEST_F(SceneFileLoaderTest, ButtonsOfAStrippedTreeStayDeaf) {
+    writeFile("button.csb", sceneText(R"({"type": "Node", "children": [
+        {"type": "Button", "name": "Go", "size": [100, 100], "position": [200, 200]}]})"));
+    Scene* scene = harness().runScene(Scene::create());
+    Node* root = loader().createNode("button.csb");
+    SceneFileLoader::removeAllListeners(root);
+    scene->addChild(root);
+    auto* button = dynamic_cast<PushButton*>(root->getChildByName("Go"));
+    ASSERT_NE(button, nullptr);
+    int events = 0;
+    button->addTargetWithActionForControlEvents(
+        nullptr, [&](Control*, Control::EventType) { ++events; }, Control::EventType::TouchDown);
+    harness().tap(button);
+    EXPECT_EQ(events, 0);
 }
 
 TEST_F(SceneFileLoaderTest, ReadsAFileOnceAndBuildsAFreshTreeEachTime) {
