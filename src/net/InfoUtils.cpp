@@ -18,10 +18,6 @@ std::unique_ptr<InfoUtils>& instanceSlot() {
     return instance;
 }
 
-std::string previousTokenKey(const std::string& tokenKey) {
-    return tokenKey + std::string(InfoUtils::kPreviousTokenSuffix);
-}
-
 }  // namespace
 
 InfoUtils* InfoUtils::getInstance() {
@@ -115,11 +111,23 @@ void InfoUtils::afterSave(std::function<void()> action) {
 
 std::string InfoUtils::getInfoToken(const std::string& path) const {
     const auto bytes = engine::FileUtils::getInstance()->getStringFromFile(path);
-    return bytes ? digestOf(*bytes) : std::string();
+    return bytes ? digestOf(*bytes, DeviceHooks::deviceUID()) : std::string();
 }
 
-std::string InfoUtils::digestOf(std::string_view fileBytes) {
-    return protocol::Md5::hexDigest({fileBytes, DeviceHooks::deviceUID()});
+std::string InfoUtils::digestOf(std::string_view fileBytes, std::string_view deviceUID) {
+    return protocol::Md5::hexDigest({fileBytes, deviceUID});
+}
+
+std::string InfoUtils::fileNameFor(std::string_view group) {
+    return tokenKeyFor(group) + ".plist";
+}
+
+std::string InfoUtils::tokenKeyFor(std::string_view group) {
+    return "Info" + std::string(group);
+}
+
+std::string InfoUtils::previousTokenKeyFor(std::string_view group) {
+    return tokenKeyFor(group) + std::string(kPreviousTokenSuffix);
 }
 
 InfoUtils::Group& InfoUtils::group(const std::string& name) {
@@ -133,8 +141,9 @@ InfoUtils::Group& InfoUtils::group(const std::string& name) {
 InfoUtils::Group InfoUtils::load(const std::string& name) {
     auto* files = engine::FileUtils::getInstance();
     Group group;
-    group.info.filePath = files->getWritablePath() + "Info" + name + ".plist";
-    group.info.tokenKey = "Info" + name;
+    group.info.filePath = files->getWritablePath() + fileNameFor(name);
+    group.info.tokenKey = tokenKeyFor(name);
+    group.previousTokenKey = previousTokenKeyFor(name);
     // A temporary file left by a cut save never replaced the file; the file is still whole.
     std::remove(engine::AtomicFileWriter::temporaryPathFor(group.info.filePath).c_str());
 
@@ -143,9 +152,9 @@ InfoUtils::Group InfoUtils::load(const std::string& name) {
         return group;
     }
     const auto* settings = engine::Settings::getInstance();
-    const std::string digest = digestOf(*bytes);
+    const std::string digest = digestOf(*bytes, DeviceHooks::deviceUID());
     if (digest != settings->getString(group.info.tokenKey) &&
-        digest != settings->getString(previousTokenKey(group.info.tokenKey))) {
+        digest != settings->getString(group.previousTokenKey)) {
         return group;
     }
     auto root = engine::Plist::parse(*bytes);
@@ -169,7 +178,7 @@ bool InfoUtils::saveOrDefer(Group& group) {
 
 bool InfoUtils::save(Group& group) {
     const std::string bytes = engine::Plist::serialize(group.info.values);
-    const std::string digest = digestOf(bytes);
+    const std::string digest = digestOf(bytes, DeviceHooks::deviceUID());
     group.inSync = false;
     if (digest == group.durableDigest) {
         group.inSync = true;  // the file on disk already holds exactly these bytes
@@ -177,11 +186,10 @@ bool InfoUtils::save(Group& group) {
     }
     auto* settings = engine::Settings::getInstance();
     settings->setString(group.info.tokenKey, digest);
-    const std::string previousKey = previousTokenKey(group.info.tokenKey);
     if (group.durableDigest.empty()) {
-        settings->remove(previousKey);
+        settings->remove(group.previousTokenKey);
     } else {
-        settings->setString(previousKey, group.durableDigest);
+        settings->setString(group.previousTokenKey, group.durableDigest);
     }
     // The file on disk stays valid through its previous digest until the new one is in place.
     if (!settings->flush() || !writer_.write(group.info.filePath, bytes)) {

@@ -64,7 +64,12 @@ public:
 
     // The digest of the file at `path` on this device; "" when it cannot be read.
     std::string getInfoToken(const std::string& path) const;
-    static std::string digestOf(std::string_view fileBytes);
+    // MD5 of the file's bytes followed by the device identifier, lowercase hexadecimal.
+    static std::string digestOf(std::string_view fileBytes, std::string_view deviceUID);
+    // "Info<group>.plist" and "Info<group>": the group's file name and digest key.
+    static std::string fileNameFor(std::string_view group);
+    static std::string tokenKeyFor(std::string_view group);
+    static std::string previousTokenKeyFor(std::string_view group);
 
     // Lets tests stop a save of the file between two of its steps, as a crash would.
     void setWriteStepGate(engine::AtomicFileWriter::StepGate gate) {
@@ -74,6 +79,7 @@ public:
 private:
     struct Group {
         Info info;
+        std::string previousTokenKey;
         // The digest of the file known to be whole on disk; "" when no file was accepted.
         std::string durableDigest;
         // The file on disk holds exactly the cached values (loaded or saved, not changed since).
