@@ -6,10 +6,10 @@
 #include <optional>
 #include <sstream>
 
+#include "device/DesktopLumoUtils.h"
 #include "engine/base/Value.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Settings.h"
-#include "net/DeviceHooks.h"
 #include "net/InfoUtils.h"
 #include "net/PlayerRecordKeys.h"
 #include "protocol/MessageCodec.h"
@@ -63,11 +63,7 @@ StoreDumpCommand::StoreDumpCommand(CLI::App& app, const PassSource& pass)
       pass_(pass) {
     subcommand_->add_option("--data-dir", dataDirectory_, "The game's data directory")->required();
     subcommand_->add_option("--device-id", deviceUID_,
-                            "Device identifier of that installation (checks the digest)");
-}
-
-std::string StoreDumpCommand::deviceUID() const {
-    return deviceUID_.empty() ? DeviceHooks::deviceUID() : deviceUID_;
+                            "Device identifier of that installation (default: its desktop one)");
 }
 
 int StoreDumpCommand::run(std::ostream& out, std::ostream& err) const {
@@ -90,8 +86,11 @@ int StoreDumpCommand::run(std::ostream& out, std::ostream& err) const {
         return 1;
     }
     const engine::ValueMap settings = dictionaryOf(directory / engine::Settings::kFileName);
+    const std::string deviceUID =
+        deviceUID_.empty() ? stringAt(settings, std::string(DesktopLumoUtils::kMobileIdKey))
+                           : deviceUID_;
     out << "record: " << recordPath.string() << '\n'
-        << "digest: " << digestVerdict(InfoUtils::digestOf(*bytes, deviceUID()), settings) << '\n';
+        << "digest: " << digestVerdict(InfoUtils::digestOf(*bytes, deviceUID), settings) << '\n';
     const protocol::MessageCodec codec(*pass);
     for (const auto& [key, value] : root->asValueMap()) {
         const std::string cipherText =

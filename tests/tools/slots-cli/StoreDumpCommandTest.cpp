@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "config/BuildConfig.h"
+#include "device/DesktopLumoUtils.h"
 #include "engine/platform/Settings.h"
 #include "net/Server.h"
 #include "tests/support/TemporaryPlayerStore.h"
@@ -44,6 +45,13 @@ TEST_F(StoreDumpCommandTest, PrintsTheDecryptedRecordAndThatItsDigestHolds) {
     EXPECT_TRUE(contains(outcome.out, " Zoë\n"));
     EXPECT_TRUE(contains(outcome.out, " 1234.500000\n"));
     EXPECT_FALSE(contains(outcome.out, config::kCipherPass));
+}
+
+TEST_F(StoreDumpCommandTest, ChecksWithTheDesktopInstallationsIdentifierByDefault) {
+    engine::Settings::getInstance()->setString(DesktopLumoUtils::kMobileIdKey, "device-7");
+    ASSERT_TRUE(engine::Settings::getInstance()->flush());
+    const CliOutcome outcome = runSlotsCli({"store", "dump", "--data-dir", disk_.directory()});
+    EXPECT_TRUE(contains(outcome.out, "digest: holds\n")) << outcome.out;
 }
 
 TEST_F(StoreDumpCommandTest, TellsWhenTheGameWouldReadTheRecordAsEmpty) {
