@@ -35,13 +35,17 @@ public:
     // Draws a straight-alpha ARGB8888 surface (SDL_ttf's blended output) over the canvas with
     // its top left at (left, top); what falls outside is cut off.
     void drawOver(const SDL_Surface& surface, int left, int top) {
-        for (int row = std::max(0, -top); row < surface.h && top + row < height_; ++row) {
+        const int firstRow = std::max(0, -top);
+        const int endRow = std::min(surface.h, height_ - top);
+        const int firstColumn = std::max(0, -left);
+        const int endColumn = std::min(surface.w, width_ - left);
+        for (int row = firstRow; row < endRow; ++row) {
             const auto* source = reinterpret_cast<const std::uint32_t*>(
                 static_cast<const std::uint8_t*>(surface.pixels) +
                 static_cast<std::ptrdiff_t>(row) * surface.pitch);
-            for (int column = std::max(0, -left); column < surface.w && left + column < width_;
-                 ++column) {
-                blendPixel(source[column], pixelAt(left + column, top + row));
+            std::uint8_t* destination = pixelAt(left + firstColumn, top + row);
+            for (int column = firstColumn; column < endColumn; ++column, destination += 4) {
+                blendPixel(source[column], destination);
             }
         }
     }
@@ -53,18 +57,31 @@ private:
         return pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
     }
 
+    // x / 255, rounded, for x up to 255 * 255.
+    static std::uint32_t divideBy255(std::uint32_t x) {
+        return (x + 128u + ((x + 128u) >> 8)) >> 8;
+    }
+
     static void blendPixel(std::uint32_t argb, std::uint8_t* destination) {
         const std::uint32_t alpha = argb >> 24;
         if (alpha == 0) {
             return;
         }
-        const std::uint32_t source[4] = {(argb >> 16) & 0xFFu, (argb >> 8) & 0xFFu, argb & 0xFFu,
-                                         255u};
+        const std::uint32_t red = (argb >> 16) & 0xFFu;
+        const std::uint32_t green = (argb >> 8) & 0xFFu;
+        const std::uint32_t blue = argb & 0xFFu;
+        if (alpha == 255) {
+            destination[0] = static_cast<std::uint8_t>(red);
+            destination[1] = static_cast<std::uint8_t>(green);
+            destination[2] = static_cast<std::uint8_t>(blue);
+            destination[3] = 255;
+            return;
+        }
         const std::uint32_t keep = 255u - alpha;
+        const std::uint32_t source[4] = {red, green, blue, 255u};
         for (int channel = 0; channel < 4; ++channel) {
-            const std::uint32_t premultiplied = (source[channel] * alpha + 127u) / 255u;
             destination[channel] = static_cast<std::uint8_t>(
-                premultiplied + (destination[channel] * keep + 127u) / 255u);
+                divideBy255(source[channel] * alpha) + divideBy255(destination[channel] * keep));
         }
     }
 
