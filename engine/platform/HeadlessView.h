@@ -37,6 +37,8 @@ public:
     void startTextInput() override { textInputActive_ = true; }
     void stopTextInput() override { textInputActive_ = false; }
     bool isTextInputActive() const override { return textInputActive_; }
+    // Text typed by a script or a test, delivered as the keyboard's would be.
+    void typeText(const TextInput& input) { deliverTextInput(input); }
 
 private:
     std::unique_ptr<OffscreenGLContext> context_;

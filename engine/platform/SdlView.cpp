@@ -146,6 +146,9 @@ void SdlView::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             deliverTextInput({TextInput::Kind::Text, event.text.text});
             break;
+        case SDL_TEXTEDITING:
+            deliverTextInput({TextInput::Kind::Composition, event.edit.text});
+            break;
         case SDL_KEYDOWN:
             handleKey(event.key.keysym.sym);
             break;

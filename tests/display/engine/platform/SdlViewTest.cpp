@@ -79,6 +79,13 @@ protected:
         SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
         SDL_PushEvent(&event);
     }
+    void pushComposition(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTEDITING;
+        event.edit.windowID = view_->getWindowId();
+        SDL_strlcpy(event.edit.text, text, sizeof(event.edit.text));
+        SDL_PushEvent(&event);
+    }
     void pushKey(SDL_Keycode key) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
@@ -208,12 +215,16 @@ TEST_F(SdlViewTest, TypedTextReachesTheHandlerOnlyWhileTextInputIsOn) {
             case TextInput::Kind::Return:
                 typed.push_back("<return>");
                 break;
+            case TextInput::Kind::Composition:
+                typed.push_back("<composing " + input.text + ">");
+                break;
         }
     });
     EXPECT_FALSE(view_->isTextInputActive());
     pushText("ignored");
     view_->pollEvents(0.0);
     view_->startTextInput();
+    pushComposition("ni");
     pushText("\xE4\xBD\xA0\xE5\xA5\xBD");  // 你好
     pushKey(SDLK_BACKSPACE);
     pushKey(SDLK_a);
@@ -224,7 +235,8 @@ TEST_F(SdlViewTest, TypedTextReachesTheHandlerOnlyWhileTextInputIsOn) {
     view_->pollEvents(0.0);
 
     EXPECT_EQ(typed,
-              (std::vector<std::string>{"\xE4\xBD\xA0\xE5\xA5\xBD", "<backspace>", "<return>"}));
+              (std::vector<std::string>{"<composing ni>", "\xE4\xBD\xA0\xE5\xA5\xBD", "<backspace>",
+                                        "<return>"}));
 }
 
 TEST_F(SdlViewTest, ClipboardQuitAndAddresses) {
