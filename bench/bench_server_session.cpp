@@ -49,7 +49,7 @@ public:
     bool call(const std::string& endpoint, const protocol::ParameterMap& parameters) {
         const std::string body =
             protocol::MessageCodec::requestBody(codec_.sealParameters(parameters), clock_.now());
-        auto result = client_->Post(("/slots/" + endpoint + ".do").c_str(), body, "text/plain");
+        auto result = client_->Post("/slots/" + endpoint + ".do", body, "text/plain");
         return result && codec_.openAnswer(result->body).has_value();
     }
     std::string login(const std::string& account, std::int64_t lt) {

@@ -128,10 +128,16 @@ void Dispatcher::logRequest(std::string_view endpoint, const Answer& answer, std
 }
 
 std::string Dispatcher::requestKey(const Request& request) {
-    std::string canonical = std::to_string(request.endpoint.size()) + ":" + request.endpoint;
+    std::string canonical;
+    const auto appendField = [&canonical](std::string_view field) {
+        canonical += std::to_string(field.size());
+        canonical += ':';
+        canonical += field;
+    };
+    appendField(request.endpoint);
     for (const auto& [key, value] : request.parameters) {
-        canonical +=
-            std::to_string(key.size()) + ":" + key + std::to_string(value.size()) + ":" + value;
+        appendField(key);
+        appendField(value);
     }
     return Sha256::hexDigest(canonical);
 }

@@ -30,7 +30,7 @@ public:
     // "lt" may differ from the server clock by this much in either direction.
     static constexpr std::int64_t kClockWindowSeconds = 60;
     // Bodies above this size are refused unread.
-    static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+    static constexpr std::size_t kMaxBodyBytes = std::size_t{64} * 1024;
 
     Dispatcher(const protocol::MessageCodec& codec, Store& store, const Clock& clock,
                Logger& logger);
@@ -50,7 +50,7 @@ public:
 private:
     enum class Kind { Query, Command, Custom };
     struct Endpoint {
-        Kind kind;
+        Kind kind = Kind::Query;
         TransactionHandler transactionHandler;
         StoreHandler storeHandler;
     };

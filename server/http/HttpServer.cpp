@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kEndpointPattern = R"(/slots/([A-Za-z]{1,40})\.do)";
 // Bodies up to this size are read and refused by the protocol layer with its own answer;
 // larger ones are cut off by the transport.
-constexpr std::size_t kMaxPayloadBytes = 1024 * 1024;
+constexpr std::size_t kMaxPayloadBytes = std::size_t{1024} * 1024;
 constexpr std::size_t kKeepAliveRequests = 100000;
 constexpr time_t kKeepAliveSeconds = 5;
 constexpr time_t kReadTimeoutSeconds = 10;

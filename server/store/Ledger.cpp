@@ -30,6 +30,7 @@ std::vector<LedgerMismatch> Ledger::audit(Transaction& transaction) {
         "ORDER BY p.id",
         {kCoins});
     std::vector<LedgerMismatch> mismatches;
+    mismatches.reserve(rows.size());
     for (const SqlRow& row : rows) {
         mismatches.push_back({row.integer(0), row.integer(1), row.integer(2), row.integer(3)});
     }

@@ -25,6 +25,7 @@ protected:
     ServerCommandLine parse(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "slots-server");
         std::vector<char*> argv;
+        argv.reserve(arguments.size());
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }

@@ -99,6 +99,7 @@ TEST_F(DispatcherTest, ParallelIdenticalFirstLoginsCreateOnePlayer) {
     const int port = server_.port();
     std::vector<std::string> answers(16);
     std::vector<std::thread> clients;
+    clients.reserve(answers.size());
     for (std::string& answer : answers) {
         clients.emplace_back([&answer, &requestBody, port] {
             httplib::Client client("127.0.0.1", port);

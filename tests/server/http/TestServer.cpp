@@ -43,7 +43,7 @@ TestServer::~TestServer() {
 
 std::optional<std::string> TestServer::postRaw(const std::string& endpoint,
                                                const std::string& body) {
-    auto result = client_->Post(("/slots/" + endpoint + ".do").c_str(), body, "text/plain");
+    auto result = client_->Post("/slots/" + endpoint + ".do", body, "text/plain");
     if (!result || result->status != 200) {
         return std::nullopt;
     }
@@ -51,7 +51,7 @@ std::optional<std::string> TestServer::postRaw(const std::string& endpoint,
 }
 
 std::optional<std::string> TestServer::call(const std::string& endpoint,
-                                            protocol::ParameterMap parameters) {
+                                            const protocol::ParameterMap& parameters) {
     const std::string body =
         protocol::MessageCodec::requestBody(codec_.sealParameters(parameters), clock_.now());
     auto answer = postRaw(endpoint, body);
@@ -64,7 +64,7 @@ std::optional<std::string> TestServer::call(const std::string& endpoint,
 rapidjson::Document TestServer::ok(const std::string& endpoint, protocol::ParameterMap parameters) {
     parameters.emplace("lt", lt());
     rapidjson::Document document;
-    const auto text = call(endpoint, std::move(parameters));
+    const auto text = call(endpoint, parameters);
     if (!text || document.Parse(text->c_str()).HasParseError() || !document.IsObject() ||
         !document.HasMember("status") || document["status"] != "ok") {
         ADD_FAILURE() << endpoint << " answered " << text.value_or("nothing");

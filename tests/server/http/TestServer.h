@@ -40,7 +40,8 @@ public:
     // when the HTTP exchange failed.
     std::optional<std::string> postRaw(const std::string& endpoint, const std::string& body);
     // Seals, posts and opens: the decrypted answer text.
-    std::optional<std::string> call(const std::string& endpoint, protocol::ParameterMap parameters);
+    std::optional<std::string> call(const std::string& endpoint,
+                                    const protocol::ParameterMap& parameters);
     // call() with "lt" set to the clock, parsed; a null document when the answer is not "ok".
     rapidjson::Document ok(const std::string& endpoint, protocol::ParameterMap parameters);
 

@@ -52,6 +52,7 @@ TEST_F(LedgerTest, ParallelChangesAgreeWithTheLedger) {
     const std::int64_t player = createPlayer("AAAA1111");
     change(player, 1000);
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int thread = 0; thread < 8; ++thread) {
         threads.emplace_back([&, thread] {
             for (int step = 0; step < 50; ++step) {

@@ -125,6 +125,7 @@ TEST_F(SqliteStoreTest, ParallelWritersAndReadersLoseNoUpdate) {
     constexpr int kThreads = 8;
     constexpr int kIncrements = 100;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([this] {
             for (int step = 0; step < kIncrements; ++step) {
