@@ -14,6 +14,8 @@ namespace server {
 class ParameterReader {
 public:
     explicit ParameterReader(const protocol::ParameterMap& parameters) : parameters_(parameters) {}
+    // The reader keeps a reference; a temporary map would be gone before the first read.
+    explicit ParameterReader(protocol::ParameterMap&&) = delete;
 
     // The raw text, at most maxLength bytes (it may be empty).
     std::optional<std::string_view> text(std::string_view key, std::size_t maxLength);

@@ -31,7 +31,8 @@ TEST(ParameterReaderTest, IntegersAreStrictDecimalWithinTheirRange) {
 }
 
 TEST(ParameterReaderTest, MissingParametersAreNamedInTheReason) {
-    ParameterReader reader(protocol::ParameterMap{});
+    const protocol::ParameterMap none;
+    ParameterReader reader(none);
     EXPECT_FALSE(reader.text("pa", 10));
     EXPECT_EQ(reader.reason(), "missing_parameter:pa");
 }
