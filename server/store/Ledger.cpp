@@ -12,11 +12,37 @@ std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::i
         return std::nullopt;
     }
     const std::int64_t after = balance->integer(0);
+    writeRow(transaction, playerId, kCoins, delta, after, reason, reference, now);
+    return after;
+}
+
+std::optional<std::int64_t> Ledger::changeBank(Transaction& transaction, std::int64_t playerId,
+                                               int bankType, std::int64_t delta,
+                                               std::string_view reason, std::string_view reference,
+                                               std::int64_t now) {
+    if (bankType != 1 && bankType != 2) {
+        return std::nullopt;
+    }
+    auto balance = transaction.queryOne(
+        "UPDATE banks SET balance = balance + ? WHERE player_id = ? AND bank_type = ? AND "
+        "balance + ? >= 0 RETURNING balance",
+        {delta, playerId, bankType, delta});
+    if (!balance) {
+        return std::nullopt;
+    }
+    const std::int64_t after = balance->integer(0);
+    writeRow(transaction, playerId, bankType == 1 ? kBank1 : kBank2, delta, after, reason,
+             reference, now);
+    return after;
+}
+
+void Ledger::writeRow(Transaction& transaction, std::int64_t playerId, std::string_view account,
+                      std::int64_t delta, std::int64_t balanceAfter, std::string_view reason,
+                      std::string_view reference, std::int64_t now) {
     transaction.execute(
         "INSERT INTO ledger (player_id, account, delta, balance_after, reason, reference, "
         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {playerId, kCoins, delta, after, reason, reference, now});
-    return after;
+        {playerId, account, delta, balanceAfter, reason, reference, now});
 }
 
 std::vector<LedgerMismatch> Ledger::audit(Transaction& transaction) {

@@ -22,6 +22,8 @@ struct LedgerMismatch {
 class Ledger {
 public:
     static constexpr std::string_view kCoins = "coins";
+    static constexpr std::string_view kBank1 = "bank1";
+    static constexpr std::string_view kBank2 = "bank2";
 
     // Adds delta (millionths of a coin, negative to take) to the player's coins and writes the
     // ledger row. Nothing changes, and nothing is returned, when the balance would fall below
@@ -30,9 +32,22 @@ public:
                                                    std::int64_t delta, std::string_view reason,
                                                    std::string_view reference, std::int64_t now);
 
+    // Adds delta to the balance of the player's active bank of `bankType` (1 or 2) and writes
+    // the ledger row of its account ("bank1", "bank2"). Nothing changes, and nothing is
+    // returned, when the bank is not active or its balance would fall below zero.
+    static std::optional<std::int64_t> changeBank(Transaction& transaction, std::int64_t playerId,
+                                                  int bankType, std::int64_t delta,
+                                                  std::string_view reason,
+                                                  std::string_view reference, std::int64_t now);
+
     // Every player whose coins differ from the sum of their ledger deltas or from the balance
     // of their newest ledger row.
     static std::vector<LedgerMismatch> audit(Transaction& transaction);
+
+private:
+    static void writeRow(Transaction& transaction, std::int64_t playerId, std::string_view account,
+                         std::int64_t delta, std::int64_t balanceAfter, std::string_view reason,
+                         std::string_view reference, std::int64_t now);
 };
 
 }  // namespace server

@@ -84,5 +84,32 @@ TEST_F(LedgerTest, TheAuditFindsABalanceChangedBehindTheLedgersBack) {
     EXPECT_EQ(mismatches[0].lastBalanceAfter, 100);
 }
 
+TEST_F(LedgerTest, ABankChangesOnlyWhileActiveAndWritesItsOwnAccount) {
+    const std::int64_t player = createPlayer("AAAA1111");
+    const auto changeBank = [&](int type, std::int64_t delta) {
+        std::optional<std::int64_t> balance;
+        store().write([&](Transaction& transaction) {
+            balance = Ledger::changeBank(transaction, player, type, delta, "test", "", 1);
+            return true;
+        });
+        return balance;
+    };
+    EXPECT_EQ(changeBank(2, 30), std::nullopt);  // not active yet
+    store().write([&](Transaction& transaction) {
+        transaction.execute(
+            "INSERT INTO banks (player_id, bank_type, balance, activated_at) VALUES (?, 2, 100, 1)",
+            {player});
+        return true;
+    });
+    EXPECT_EQ(changeBank(2, 30), 130);
+    EXPECT_EQ(changeBank(2, -131), std::nullopt);
+    EXPECT_EQ(changeBank(1, 30), std::nullopt);
+    EXPECT_EQ(changeBank(3, 30), std::nullopt);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger WHERE account = 'bank2' AND balance_after = 130"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 1);
+    EXPECT_TRUE(audit().empty());
+}
+
 }  // namespace
 }  // namespace server::testing
