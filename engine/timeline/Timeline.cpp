@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Assert.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
