@@ -67,6 +67,9 @@ public:
     // Inertia or an animated offset is under way.
     bool isScrolling() const { return motion_ != Motion::None; }
 
+    // Whether a world point lies in the window (the listener of a cell's picture asks it).
+    bool isInView(const Vec2& worldPoint) const;
+
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
     ScrollViewDelegate* getDelegate() const { return delegate_; }
 
@@ -85,8 +88,6 @@ protected:
     virtual void onTouchMoved(Touch& touch, EventTouch& event);
     virtual void onTouchEnded(Touch& touch, EventTouch& event);
     virtual void onTouchCancelled(Touch& touch, EventTouch& event);
-    // Whether a world point lies in the window.
-    bool isInView(const Vec2& worldPoint) const;
 
 private:
     enum class Motion { None, Inertia, Slide };
