@@ -154,7 +154,8 @@ bool ContentGenerator::generatePictures() {
     const std::size_t sheetJobs = sheetList.size() * kResolutionCount;
     const std::size_t contactJobs = sheetList.size();
     const std::size_t imageJobs = images.size() * kResolutionCount;
-    std::vector<std::vector<ManifestEntry>> produced(sheetJobs + contactJobs + imageJobs);
+    // One more job: the contact sheet of the image files.
+    std::vector<std::vector<ManifestEntry>> produced(sheetJobs + contactJobs + imageJobs + 1);
     const auto framesOf = [&](std::size_t sheetIndex, std::size_t resolution) {
         std::vector<SheetFrame> frames;
         for (const std::size_t picture : sheetList[sheetIndex].second) {
@@ -187,6 +188,16 @@ bool ContentGenerator::generatePictures() {
             const std::string& sheet = sheetList[sheetIndex].first;
             ContactSheet::write(sheet + ".plist", framesOf(sheetIndex, 0),
                                 options_.review + "/contact/" + sheet + ".png", error);
+            return error;
+        }
+        if (job == produced.size() - 1) {
+            std::vector<SheetFrame> files;
+            for (const std::size_t picture : images) {
+                files.push_back(SheetFrame{pictures[picture].recipe.name,
+                                           &rasters[picture * kResolutionCount]});
+            }
+            ContactSheet::write("image files", files, options_.review + "/contact/images.png",
+                                error);
             return error;
         }
         const std::size_t imageJob = job - sheetJobs - contactJobs;
