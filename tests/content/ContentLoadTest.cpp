@@ -121,6 +121,36 @@ TEST_F(ContentLoadTest, ParticleFilesLoadWithTheirPictures) {
     }
 }
 
+// Every effect and music name the game plays, by bare name.
+std::vector<std::string> soundNames() {
+    std::vector<std::string> names = {
+        "addcoins",     "click",        "coinpackage",     "congratulation", "expadd",
+        "levelup",      "leveluplayer", "statuslvup",      "costcoins",      "bet_add",
+        "bet_min",      "line_add",     "line_min",        "spinresult",     "freespinend",
+        "spinbigwin",   "spinbonusin",  "spinfreein",      "spinresultall",  "spinstop",
+        "bonus_betadd", "bonus_betmin", "bonus_spin_move", "bonus_spin_end", "bonus_lucky",
+        "bonus_win",    "timecoins",    "lottery",         "freespin"};
+    for (int n = 1; n <= 8; ++n) {
+        names.push_back("bonus_spin_" + std::to_string(n));
+    }
+    for (int n = 1; n <= 6; ++n) {
+        names.push_back("theme_" + std::to_string(n));
+    }
+    for (const char* family : {"bonus_", "scatter_", "wild_"}) {
+        for (int n = 1; n <= 5; ++n) {
+            names.push_back(family + std::to_string(n));
+        }
+    }
+    return names;
+}
+
+TEST_F(ContentLoadTest, EverySoundTheGamePlaysIsThere) {
+    for (const std::string& name : soundNames()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(contentRoot() + "/sound/" + name + ".mp3"))
+            << name;
+    }
+}
+
 // Effects and music decode through the SDL_mixer service (on the silent driver when there is
 // no sound device); the loops last at least 20 seconds (96 kbit/s, constant).
 TEST_F(ContentLoadTest, SoundsDecodeThroughTheAudioService) {
