@@ -8,7 +8,7 @@ namespace server {
 
 // Everything a server instance needs to run; the defaults match the client's built-in URL.
 struct GameServerSettings {
-    // Where the players live: "sqlite:PATH".
+    // Where the players live: "sqlite:PATH" or "postgresql://USER@HOST:PORT/DATABASE".
     std::string database = "sqlite:slots-server.db";
     std::string host = "127.0.0.1";
     // 0 takes a free port (embedded servers and tests).

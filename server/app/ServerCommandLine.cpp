@@ -31,7 +31,8 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
 
     CLI::App app{"slots-server: the reference game server"};
     app.set_config("--config", "", "Settings file (INI/TOML: db, listen, threads, cipher-pass)");
-    app.add_option("--db", settings.database, "Database location, sqlite:PATH")
+    app.add_option("--db", settings.database,
+                   "Database location, sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE")
         ->capture_default_str();
     std::string listen = settings.host + ":" + std::to_string(settings.port);
     app.add_option("--listen", listen, "Address and port to serve, HOST:PORT")

@@ -1,11 +1,13 @@
 #include "server/store/StoreFactory.h"
 
+#include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace server {
 namespace {
 
 constexpr std::string_view kSqliteScheme = "sqlite:";
+constexpr std::string_view kPostgresSchemes[] = {"postgresql://", "postgres://"};
 
 }  // namespace
 
@@ -15,7 +17,12 @@ std::unique_ptr<Store> StoreFactory::open(std::string_view location, int connect
         return SqliteStore::open(std::string(location.substr(kSqliteScheme.size())), connections,
                                  logger, error);
     }
-    error = "unsupported database location (expected sqlite:PATH)";
+    for (std::string_view scheme : kPostgresSchemes) {
+        if (location.starts_with(scheme)) {
+            return PostgresStore::open(std::string(location), connections, logger, error);
+        }
+    }
+    error = "unsupported database location (expected sqlite:PATH or postgresql://...)";
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../TestDatabase.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
@@ -16,7 +17,7 @@ protected:
     GameServerTest() {
         std::string pattern = (std::filesystem::temp_directory_path() / "slots-gs-XXXXXX").string();
         folder_ = mkdtemp(pattern.data());
-        settings_.database = "sqlite:" + (folder_ / "players.db").string();
+        settings_.database = database_.location();
         settings_.port = 0;
         settings_.cipherPass = "Test-Pass-For-Codec";
         settings_.workerThreads = 2;
@@ -24,6 +25,7 @@ protected:
     ~GameServerTest() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path folder_;
+    testing::TestDatabase database_;
     GameServerSettings settings_;
     ManualClock clock_{1'800'000'000};
 };

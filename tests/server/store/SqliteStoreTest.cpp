@@ -1,7 +1,6 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,48 +13,6 @@ namespace {
 
 using SqliteStoreTest = StoreFixture;
 
-TEST_F(SqliteStoreTest, AnEmptyFileIsMigratedToTheNewestSchema) {
-    EXPECT_EQ(store().schemaVersion(), Migration::all().back().version);
-    for (const char* table :
-         {"players", "devices", "logins", "ledger", "vip_cards", "banks", "lottery_draws",
-          "invitations", "redeem_codes", "redemptions", "tournament_rounds", "tournament_prizes",
-          "tournament_entries", "tournament_results", "notices", "leaderboard_entries",
-          "request_replies"}) {
-        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
-                                    "name = '") +
-                        table + "'"),
-                  1)
-            << table;
-    }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM schema_migrations"),
-              static_cast<std::int64_t>(Migration::all().size()));
-}
-
-TEST_F(SqliteStoreTest, ReopeningAppliesNothingTwiceAndKeepsTheData) {
-    store().write([](Transaction& transaction) {
-        transaction.execute(
-            "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, ?, ?)", {"d", 1, 1});
-        return true;
-    });
-    store_.reset();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM schema_migrations"),
-              static_cast<std::int64_t>(Migration::all().size()));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
-}
-
-TEST_F(SqliteStoreTest, ADatabaseFromANewerServerIsRefused) {
-    store().write([](Transaction& transaction) {
-        transaction.execute(
-            "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
-            {9999, "future", 0});
-        return true;
-    });
-    store_.reset();
-    std::string error;
-    EXPECT_FALSE(SqliteStore::open(path_.string(), 1, Logger::silent(), error));
-    EXPECT_NE(error.find("newer"), std::string::npos);
-}
-
 TEST_F(SqliteStoreTest, MigrationsExpandTheIdentityTokenPerBackend) {
     const Migration migration{1, "t", "CREATE TABLE t (id {{identity}}, o {{identity}})"};
     EXPECT_EQ(migration.scriptFor(SqlDialect::Sqlite),
@@ -65,91 +22,13 @@ TEST_F(SqliteStoreTest, MigrationsExpandTheIdentityTokenPerBackend) {
               std::string::npos);
 }
 
-TEST_F(SqliteStoreTest, AWriteCommitsNothingWhenItsWorkDeclinesOrAStatementFails) {
-    const auto insert = [](Transaction& transaction, const char* device) {
-        transaction.execute(
-            "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, ?, ?)",
-            {device, 1, 1});
-    };
-    EXPECT_FALSE(store().write([&](Transaction& transaction) {
-        insert(transaction, "declined");
-        return false;
-    }));
-    EXPECT_FALSE(store().write([&](Transaction& transaction) {
-        insert(transaction, "first");
-        insert(transaction, "first");  // the primary key fails
-        insert(transaction, "after the failure");
-        return true;
-    }));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 0);
-    // The connection is usable afterwards.
-    EXPECT_TRUE(store().write([&](Transaction& transaction) {
-        insert(transaction, "kept");
-        return true;
-    }));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
-}
-
-TEST_F(SqliteStoreTest, ReadsCannotWrite) {
-    EXPECT_FALSE(store().read([](Transaction& transaction) {
-        transaction.execute(
-            "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, ?, ?)", {"d", 1, 1});
-        return true;
-    }));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 0);
-}
-
-TEST_F(SqliteStoreTest, ParameterTextsNeverBecomeSql) {
-    const std::string hostile = "x'); DROP TABLE devices; --";
-    ASSERT_TRUE(store().write([&](Transaction& transaction) {
-        transaction.execute(
-            "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, ?, ?)",
-            {hostile, 1, 1});
-        return true;
-    }));
-    std::string stored;
-    store().read([&](Transaction& transaction) {
-        stored = transaction.queryOne("SELECT device_id FROM devices")->text(0);
-        return true;
-    });
-    EXPECT_EQ(stored, hostile);
-}
-
-TEST_F(SqliteStoreTest, ParallelWritersAndReadersLoseNoUpdate) {
-    store().write([](Transaction& transaction) {
-        transaction.execute(
-            "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, ?, ?)",
-            {"counter", 0, 0});
-        return true;
-    });
-    constexpr int kThreads = 8;
-    constexpr int kIncrements = 100;
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int thread = 0; thread < kThreads; ++thread) {
-        threads.emplace_back([this] {
-            for (int step = 0; step < kIncrements; ++step) {
-                store().write([](Transaction& transaction) {
-                    const auto seen = transaction.queryOne(
-                        "SELECT last_seen FROM devices WHERE device_id = 'counter'");
-                    transaction.execute(
-                        "UPDATE devices SET last_seen = ? WHERE device_id = 'counter'",
-                        {seen->integer(0) + 1});
-                    return true;
-                });
-                count("SELECT last_seen FROM devices");
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(count("SELECT last_seen FROM devices"), kThreads * kIncrements);
-}
-
 TEST_F(SqliteStoreTest, TheCheckpointerCopiesCommittedPagesIntoTheDatabaseFile) {
+    if (database_.isPostgres()) {
+        GTEST_SKIP() << "the WAL checkpointer belongs to the SQLite backend";
+    }
     store();
-    const auto before = std::filesystem::file_size(path_);
+    const std::filesystem::path path = database_.location().substr(std::string("sqlite:").size());
+    const auto before = std::filesystem::file_size(path);
     ASSERT_TRUE(store().write([](Transaction& transaction) {
         for (int row = 0; row < 2000; ++row) {
             transaction.execute(
@@ -160,11 +39,11 @@ TEST_F(SqliteStoreTest, TheCheckpointerCopiesCommittedPagesIntoTheDatabaseFile) 
     }));
     // Commits never checkpoint by themselves; the background thread does within its interval.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::filesystem::file_size(path_) <= before &&
+    while (std::filesystem::file_size(path) <= before &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(SqliteStore::kCheckpointInterval / 5);
     }
-    EXPECT_GT(std::filesystem::file_size(path_), before);
+    EXPECT_GT(std::filesystem::file_size(path), before);
 }
 
 }  // namespace

@@ -1,35 +1,23 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "../TestDatabase.h"
 #include "server/base/Logger.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/StoreFactory.h"
 
 namespace server::testing {
 
-// A fresh SQLite database file per test, removed afterwards with its WAL files.
+// A fresh database per test on the backend of the test run (see TestDatabase), removed
+// afterwards.
 class StoreFixture : public ::testing::Test {
 protected:
-    StoreFixture() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("slots-store-" + std::to_string(::getpid()) + "-" + test->name() + ".db");
-        removeFiles();
-    }
-    ~StoreFixture() override {
-        store_.reset();
-        removeFiles();
-    }
-
-    std::unique_ptr<SqliteStore> open() {
+    std::unique_ptr<Store> open() {
         std::string error;
-        auto store = SqliteStore::open(path_.string(), 4, Logger::silent(), error);
+        auto store = StoreFactory::open(database_.location(), 4, Logger::silent(), error);
         EXPECT_TRUE(store) << error;
         return store;
     }
@@ -42,21 +30,16 @@ protected:
     std::int64_t count(const std::string& sql) {
         std::int64_t value = -1;
         store().read([&](Transaction& transaction) {
-            value = transaction.queryOne(sql)->integer(0);
-            return true;
+            const auto row = transaction.queryOne(sql);
+            value = row ? row->integer(0) : -1;
+            return row.has_value();
         });
         return value;
     }
 
-    std::filesystem::path path_;
-    std::unique_ptr<SqliteStore> store_;
-
-private:
-    void removeFiles() {
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(path_.string() + suffix);
-        }
-    }
+    // Declared first, so that it outlives the store.
+    TestDatabase database_;
+    std::unique_ptr<Store> store_;
 };
 
 }  // namespace server::testing
