@@ -51,6 +51,8 @@ protected:
                 clients_.back()->set_keep_alive(true);
             }
         }
+        // Passes the turn to the next instance.
+        void skip() { ++next_; }
         // The decrypted answer of the instance whose turn it is; "" when there is none.
         std::string call(const std::string& endpoint, const protocol::ParameterMap& parameters) {
             httplib::Client& client = *clients_[next_++ % clients_.size()];
@@ -108,6 +110,32 @@ TEST_F(MultiInstanceTest, ARepeatedRequestGetsTheFirstAnswerFromEveryInstance) {
     ASSERT_NE(first.find("\"ok\""), std::string::npos) << first;
     for (int instance = 1; instance < kInstances; ++instance) {
         EXPECT_EQ(client.call("login", login), first);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM logins"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 1);
+}
+
+TEST_F(MultiInstanceTest, ARequestRepeatedAtOnceOnEveryInstanceTakesEffectOnce) {
+    constexpr int kThreads = 6;
+    const protocol::ParameterMap login = guestLogin("device-1", 2);
+    std::vector<std::string> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            RoundRobinClient client(*this);
+            for (int skip = 0; skip < thread % kInstances; ++skip) {
+                client.skip();
+            }
+            answers[static_cast<std::size_t>(thread)] = client.call("login", login);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_NE(answers.front().find("\"ok\""), std::string::npos) << answers.front();
+    for (const std::string& answer : answers) {
+        EXPECT_EQ(answer, answers.front());
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM players"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM logins"), 1);
