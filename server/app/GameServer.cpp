@@ -5,8 +5,11 @@
 #include "server/base/Logger.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/HttpServer.h"
+#include "server/http/endpoints/GameEndpoints.h"
 #include "server/http/endpoints/OtherInfoEndpoints.h"
 #include "server/http/endpoints/SessionEndpoints.h"
+#include "server/math/GameMath.h"
+#include "server/services/DeviceRandomSource.h"
 #include "server/store/RequestReplyRepository.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
@@ -14,7 +17,11 @@
 namespace server {
 
 GameServer::GameServer(GameServerSettings settings, const Clock& clock, Logger& logger)
-    : settings_(std::move(settings)), clock_(clock), logger_(logger) {}
+    : GameServer(std::move(settings), clock, logger, DeviceRandomSource::instance()) {}
+
+GameServer::GameServer(GameServerSettings settings, const Clock& clock, Logger& logger,
+                       RandomSource& randomSource)
+    : settings_(std::move(settings)), clock_(clock), logger_(logger), randomSource_(randomSource) {}
 
 GameServer::~GameServer() {
     stop();
@@ -38,6 +45,7 @@ bool GameServer::start(std::string& error) {
     auto dispatcher = std::make_unique<Dispatcher>(*codec_, *store, clock_, logger_);
     SessionEndpoints::addTo(*dispatcher);
     OtherInfoEndpoints::addTo(*dispatcher);
+    GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_);
     auto http = std::make_unique<HttpServer>(
         [target = dispatcher.get()](std::string_view endpoint, std::string_view body,
                                     std::string_view remote) {

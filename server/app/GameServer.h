@@ -18,6 +18,7 @@ class Clock;
 class Dispatcher;
 class HttpServer;
 class Logger;
+class RandomSource;
 class Store;
 
 // One complete game server: the store, the endpoints and the HTTP listener. The program
@@ -30,6 +31,9 @@ public:
     static constexpr std::int64_t kMaintenanceIntervalSeconds = 60;
 
     GameServer(GameServerSettings settings, const Clock& clock, Logger& logger);
+    // A server whose outcomes draw from `randomSource` (tests choose them this way).
+    GameServer(GameServerSettings settings, const Clock& clock, Logger& logger,
+               RandomSource& randomSource);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -54,6 +58,7 @@ private:
     GameServerSettings settings_;
     const Clock& clock_;
     Logger& logger_;
+    RandomSource& randomSource_;
     std::unique_ptr<protocol::MessageCodec> codec_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Dispatcher> dispatcher_;

@@ -19,13 +19,23 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 TestServer::TestServer() {
+    start(nullptr);
+}
+
+TestServer::TestServer(RandomSource& randomSource) {
+    start(&randomSource);
+}
+
+void TestServer::start(RandomSource* randomSource) {
     GameServerSettings settings;
     settings.database = "sqlite:" + (folder_.path() / "players.db").string();
     settings.port = 0;
     settings.cipherPass = std::string(kPass);
     settings.workerThreads = 8;
     settings.readConnections = 4;
-    server_ = std::make_unique<GameServer>(settings, clock_, Logger::silent());
+    server_ = randomSource
+                  ? std::make_unique<GameServer>(settings, clock_, Logger::silent(), *randomSource)
+                  : std::make_unique<GameServer>(settings, clock_, Logger::silent());
     std::string error;
     if (!server_->start(error)) {
         ADD_FAILURE() << "the server did not start: " << error;

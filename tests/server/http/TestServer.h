@@ -12,6 +12,7 @@
 #include "protocol/ParameterMap.h"
 #include "server/app/GameServer.h"
 #include "server/base/ManualClock.h"
+#include "server/services/RandomSource.h"
 
 namespace server::testing {
 
@@ -34,6 +35,8 @@ public:
     static constexpr std::string_view kPass = "Test-Pass-For-Codec";
 
     TestServer();
+    // A server whose outcomes draw from `randomSource`, which must outlive it.
+    explicit TestServer(RandomSource& randomSource);
     ~TestServer();
 
     // Posts the parameters sealed to /slots/<endpoint>.do; the raw answer body, or nothing
@@ -56,6 +59,8 @@ public:
     const protocol::MessageCodec& codec() const { return codec_; }
 
 private:
+    void start(RandomSource* randomSource);
+
     TemporaryFolder folder_;
     ManualClock clock_{kStartTime};
     protocol::MessageCodec codec_{kPass};
