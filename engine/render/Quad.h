@@ -23,6 +23,14 @@ struct Quad {
     QuadVertex bottomRight;
     QuadVertex topLeft;
     QuadVertex topRight;
+
+    // Gives all four corners one colour.
+    void setColor(const Color4B& color) {
+        bottomLeft.color = color;
+        bottomRight.color = color;
+        topLeft.color = color;
+        topRight.color = color;
+    }
 };
 
 // The vertex colour of a node's displayed colour and opacity, premultiplied by the opacity.

@@ -168,10 +168,7 @@ void NineSliceSprite::updateGeometry() {
 void NineSliceSprite::updateColor() {
     const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     for (Quad& quad : quads_) {
-        quad.bottomLeft.color = color;
-        quad.bottomRight.color = color;
-        quad.topLeft.color = color;
-        quad.topRight.color = color;
+        quad.setColor(color);
     }
 }
 

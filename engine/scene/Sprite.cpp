@@ -165,11 +165,7 @@ void Sprite::updateGeometry() {
 }
 
 void Sprite::updateColor() {
-    const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
-    quad_.bottomLeft.color = color;
-    quad_.bottomRight.color = color;
-    quad_.topLeft.color = color;
-    quad_.topRight.color = color;
+    quad_.setColor(premultipliedColor(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {

@@ -83,10 +83,7 @@ void CharMapLabel::updateQuads() {
 void CharMapLabel::updateColor() {
     const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     for (Quad& quad : quads_) {
-        quad.bottomLeft.color = color;
-        quad.bottomRight.color = color;
-        quad.topLeft.color = color;
-        quad.topRight.color = color;
+        quad.setColor(color);
     }
 }
 

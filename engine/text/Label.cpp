@@ -206,11 +206,7 @@ void Label::updateQuad() {
 }
 
 void Label::updateColor() {
-    const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
-    quad_.bottomLeft.color = color;
-    quad_.bottomRight.color = color;
-    quad_.topLeft.color = color;
-    quad_.topRight.color = color;
+    quad_.setColor(premultipliedColor(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
