@@ -2,11 +2,26 @@
 
 #include "engine/base/Assert.h"
 #include "engine/event/EventTouch.h"
+#include "engine/event/TouchHandler.h"
 
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return createAutoreleased<EventListenerTouchOneByOne>();
+}
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::createSwallowing(TouchHandler& handler) {
+    EventListenerTouchOneByOne* listener = create();
+    listener->setSwallowTouches(true);
+    listener->setOnTouchBegan(
+        [&handler](Touch& touch, EventTouch& event) { return handler.onTouchBegan(touch, event); });
+    listener->setOnTouchMoved(
+        [&handler](Touch& touch, EventTouch& event) { handler.onTouchMoved(touch, event); });
+    listener->setOnTouchEnded(
+        [&handler](Touch& touch, EventTouch& event) { handler.onTouchEnded(touch, event); });
+    listener->setOnTouchCancelled(
+        [&handler](Touch& touch, EventTouch& event) { handler.onTouchCancelled(touch, event); });
+    return listener;
 }
 
 void EventListenerTouchOneByOne::touchContinued(Touch& touch, EventTouch& event) const {

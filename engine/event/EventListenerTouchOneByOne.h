@@ -8,6 +8,7 @@ namespace engine {
 
 class EventTouch;
 class Touch;
+class TouchHandler;
 
 // Hears touches one at a time. "Began" asks whether the listener claims the touch; only a
 // claimer hears that touch's "moved", "ended" and "cancelled". A swallowing claimer keeps the
@@ -18,6 +19,8 @@ public:
     using Callback = std::function<void(Touch& touch, EventTouch& event)>;
 
     static EventListenerTouchOneByOne* create();
+    // A swallowing listener that hands every phase to `handler`, which must outlive it.
+    static EventListenerTouchOneByOne* createSwallowing(TouchHandler& handler);
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
     bool init() { return true; }
 

@@ -28,22 +28,8 @@ bool Control::init() {
     if (!Node::init()) {
         return false;
     }
-    touchListener_ = makeTouchListener();
+    touchListener_ = EventListenerTouchOneByOne::createSwallowing(*this);
     return touchListener_ != nullptr;
-}
-
-EventListenerTouchOneByOne* Control::makeTouchListener() {
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->setOnTouchBegan(
-        [this](Touch& touch, EventTouch& event) { return onTouchBegan(touch, event); });
-    listener->setOnTouchMoved(
-        [this](Touch& touch, EventTouch& event) { onTouchMoved(touch, event); });
-    listener->setOnTouchEnded(
-        [this](Touch& touch, EventTouch& event) { onTouchEnded(touch, event); });
-    listener->setOnTouchCancelled(
-        [this](Touch& touch, EventTouch& event) { onTouchCancelled(touch, event); });
-    return listener;
 }
 
 void Control::onEnter() {

@@ -6,6 +6,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/TouchHandler.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Touch;
 // An interactive node with states and per-event handlers. While running it hears touches
 // through a swallowing listener bound to itself; subclasses turn them into control events (the
 // base declines every touch). The hit area is the content rectangle in node space.
-class Control : public Node {
+class Control : public Node, public TouchHandler {
 public:
     // A bit set: handlers are registered for several events at once.
     enum class EventType : std::uint32_t {
@@ -78,10 +79,10 @@ protected:
 
     // Touch handlers of the control's listener; "began" answers whether the control claims the
     // touch.
-    virtual bool onTouchBegan(Touch& touch, EventTouch& event);
-    virtual void onTouchMoved(Touch& /*touch*/, EventTouch& /*event*/) {}
-    virtual void onTouchEnded(Touch& /*touch*/, EventTouch& /*event*/) {}
-    virtual void onTouchCancelled(Touch& /*touch*/, EventTouch& /*event*/) {}
+    bool onTouchBegan(Touch& touch, EventTouch& event) override;
+    void onTouchMoved(Touch& /*touch*/, EventTouch& /*event*/) override {}
+    void onTouchEnded(Touch& /*touch*/, EventTouch& /*event*/) override {}
+    void onTouchCancelled(Touch& /*touch*/, EventTouch& /*event*/) override {}
 
 private:
     struct Registration {
@@ -93,7 +94,6 @@ private:
 
     void setState(bool& flag, bool value);
     void sendAction(EventType event);
-    EventListenerTouchOneByOne* makeTouchListener();
 
     std::vector<Registration> registrations_;
     std::uint64_t nextRegistrationId_ = 1;

@@ -36,23 +36,9 @@ bool ScrollView::init(const Size& viewSize, Node* container) {
     container_->setPosition(0.0f, 0.0f);
     clipper_->addChild(container_.get());
     Node::addChild(clipper_.get(), 0);  // the one-argument form would land in the container
-    touchListener_ = makeTouchListener();
+    touchListener_ = EventListenerTouchOneByOne::createSwallowing(*this);
     setContentSize(viewSize);
     return true;
-}
-
-EventListenerTouchOneByOne* ScrollView::makeTouchListener() {
-    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->setOnTouchBegan(
-        [this](Touch& touch, EventTouch& event) { return onTouchBegan(touch, event); });
-    listener->setOnTouchMoved(
-        [this](Touch& touch, EventTouch& event) { onTouchMoved(touch, event); });
-    listener->setOnTouchEnded(
-        [this](Touch& touch, EventTouch& event) { onTouchEnded(touch, event); });
-    listener->setOnTouchCancelled(
-        [this](Touch& touch, EventTouch& event) { onTouchCancelled(touch, event); });
-    return listener;
 }
 
 void ScrollView::setContentSize(const Size& size) {

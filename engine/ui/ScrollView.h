@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/event/TouchHandler.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollViewDelegate.h"
@@ -20,7 +21,7 @@ class Touch;
 // back. Children added to the scroll view go into the container. The content offset is the
 // container's position: it lies between the minimum (view size less container size) and the
 // maximum (0, 0) container offsets when at rest.
-class ScrollView : public Node {
+class ScrollView : public Node, public TouchHandler {
 public:
     enum class Direction { Horizontal, Vertical, Both };
     static constexpr float kDragThreshold = 7.0f;
@@ -84,15 +85,14 @@ public:
 protected:
     // Called after every change of the content offset, before the delegate hears of it.
     virtual void onContentOffsetChanged() {}
-    virtual bool onTouchBegan(Touch& touch, EventTouch& event);
-    virtual void onTouchMoved(Touch& touch, EventTouch& event);
-    virtual void onTouchEnded(Touch& touch, EventTouch& event);
-    virtual void onTouchCancelled(Touch& touch, EventTouch& event);
+    bool onTouchBegan(Touch& touch, EventTouch& event) override;
+    void onTouchMoved(Touch& touch, EventTouch& event) override;
+    void onTouchEnded(Touch& touch, EventTouch& event) override;
+    void onTouchCancelled(Touch& touch, EventTouch& event) override;
 
 private:
     enum class Motion { None, Inertia, Slide };
 
-    EventListenerTouchOneByOne* makeTouchListener();
     Vec2 alongDirection(const Vec2& delta) const;
     void moveContent(const Vec2& offset);
     void dragBy(const Vec2& delta);
