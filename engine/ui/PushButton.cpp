@@ -228,11 +228,7 @@ bool PushButton::onTouchBegan(Touch& touch, EventTouch& /*event*/) {
 }
 
 void PushButton::onTouchMoved(Touch& touch, EventTouch& /*event*/) {
-    if (!pushed_) {
-        return;
-    }
-    if (!canContinueTouch()) {
-        endPress(EventType::TouchCancel);
+    if (!continuePress()) {
         return;
     }
     const bool inside = isTouchInside(touch);
@@ -246,11 +242,7 @@ void PushButton::onTouchMoved(Touch& touch, EventTouch& /*event*/) {
 }
 
 void PushButton::onTouchEnded(Touch& touch, EventTouch& /*event*/) {
-    if (!pushed_) {
-        return;
-    }
-    if (!canContinueTouch()) {
-        endPress(EventType::TouchCancel);
+    if (!continuePress()) {
         return;
     }
     endPress(isTouchInside(touch) ? EventType::TouchUpInside : EventType::TouchUpOutside);
@@ -266,6 +258,13 @@ void PushButton::onExit() {
     pushed_ = false;
     setHighlighted(false);
     Control::onExit();
+}
+
+bool PushButton::continuePress() {
+    if (pushed_ && !canContinueTouch()) {
+        endPress(EventType::TouchCancel);
+    }
+    return pushed_;
 }
 
 void PushButton::endPress(EventType event) {

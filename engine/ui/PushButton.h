@@ -95,6 +95,8 @@ private:
         bool hasTitleColor = false;
     };
 
+    // Whether the press runs on; ends it with a cancel once the button can no longer be pressed.
+    bool continuePress();
     // Ends the press with the given event.
     void endPress(EventType event);
     const Look& lookFor(State state) const { return looks_[static_cast<std::size_t>(state)]; }
