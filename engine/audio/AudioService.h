@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/base/InstalledService.h"
+
 namespace engine {
 
 // The simple audio service of the game: one background music track and many short sound
 // effects, files found through the search paths. One service is installed process-wide (SDL_mixer
 // in the program, a recorder in tests). Main thread only.
-class AudioService {
+class AudioService : public InstalledService<AudioService> {
 public:
     AudioService() = default;
     AudioService(const AudioService&) = delete;
@@ -46,12 +48,6 @@ public:
 
     // Stops music and effects and frees everything loaded; the service stays usable.
     virtual void end() = 0;
-
-    // The installed service; installing none first is a programmer error.
-    static AudioService& current();
-    static bool hasCurrent();
-    // Installs `service` (not owned; it must stay alive while installed); null uninstalls.
-    static void setCurrent(AudioService* service);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/base/InstalledService.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 
 // Sends HTTP requests off the main thread and hands each answer back on it. One client is
 // installed process-wide (the libcurl one in the program, a fake in tests). Main thread only.
-class HttpClient {
+class HttpClient : public InstalledService<HttpClient> {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
 
@@ -32,12 +33,6 @@ public:
     // The longest a whole exchange may take, so that no request hangs for ever.
     void setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
     std::chrono::milliseconds getReadTimeout() const { return readTimeout_; }
-
-    // The installed client; installing none first is a programmer error.
-    static HttpClient& current();
-    static bool hasCurrent();
-    // Installs `client` (not owned; it must stay alive while installed); null uninstalls.
-    static void setCurrent(HttpClient* client);
 
 private:
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
