@@ -1,5 +1,11 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "engine/base/NamedValue.h"
+
 namespace engine {
 
 // Source and destination factors of the blend equation `src * source + dst * destination`.
@@ -21,8 +27,19 @@ struct BlendFunc {
     static constexpr BlendFunc additive() { return {Factor::SrcAlpha, Factor::One}; }
     // The source replaces what lies below.
     static constexpr BlendFunc disable() { return {Factor::One, Factor::Zero}; }
+    // The blend that scene and particle files name "normal", "additive" or "multiply".
+    static constexpr std::optional<BlendFunc> named(std::string_view name);
 
     constexpr bool operator==(const BlendFunc& other) const = default;
 };
+
+constexpr std::optional<BlendFunc> BlendFunc::named(std::string_view name) {
+    constexpr std::array kNames{
+        NamedValue<BlendFunc>{"normal", alphaPremultiplied()},
+        NamedValue<BlendFunc>{"additive", {Factor::One, Factor::One}},
+        NamedValue<BlendFunc>{"multiply", {Factor::DstColor, Factor::OneMinusSrcAlpha}},
+    };
+    return valueNamed(kNames, name);
+}
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/scene/ParticleConfig.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/base/NamedValue.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -115,37 +117,35 @@ private:
     bool ok_ = true;
 };
 
-template <typename T>
-void readChoice(PlistFields& fields, std::string_view key,
-                std::initializer_list<std::pair<std::string_view, T>> choices, T& out) {
+// Reads a key whose value is a name that `lookUp` knows; absent leaves `out` unchanged.
+template <typename T, typename LookUp>
+void readChoice(PlistFields& fields, std::string_view key, LookUp lookUp, T& out) {
     if (!fields.find(key)) {
         return;
     }
     std::string name;
     fields.read(key, name);
-    for (const auto& [choiceName, value] : choices) {
-        if (choiceName == name) {
-            out = value;
-            return;
-        }
+    if (const std::optional<T> value = lookUp(name)) {
+        out = *value;
+    } else {
+        fields.fail();
     }
-    fields.fail();
 }
 
+constexpr std::array kModes{
+    NamedValue<ParticleConfig::Mode>{"gravity", ParticleConfig::Mode::Gravity},
+    NamedValue<ParticleConfig::Mode>{"radius", ParticleConfig::Mode::Radius},
+};
+
 void readCommon(PlistFields& fields, ParticleConfig& config) {
-    readChoice(fields, "emitterMode",
-               {std::pair{std::string_view("gravity"), ParticleConfig::Mode::Gravity},
-                std::pair{std::string_view("radius"), ParticleConfig::Mode::Radius}},
-               config.mode);
+    readChoice(
+        fields, "emitterMode", [](std::string_view name) { return valueNamed(kModes, name); },
+        config.mode);
     fields.read("maxParticles", config.maxParticles);
     fields.read("duration", config.duration);
     fields.read("life", config.life);
     fields.read("lifeVariance", config.lifeVariance);
-    readChoice(fields, "positionType",
-               {std::pair{std::string_view("free"), ParticleConfig::PositionType::Free},
-                std::pair{std::string_view("relative"), ParticleConfig::PositionType::Relative},
-                std::pair{std::string_view("grouped"), ParticleConfig::PositionType::Grouped}},
-               config.positionType);
+    readChoice(fields, "positionType", ParticleConfig::positionTypeNamed, config.positionType);
     fields.read("sourcePositionVariance", config.sourcePositionVariance);
     fields.read("angle", config.angle);
     fields.read("angleVariance", config.angleVariance);
@@ -163,13 +163,7 @@ void readCommon(PlistFields& fields, ParticleConfig& config) {
     fields.read("endSpinVariance", config.endSpinVariance);
     fields.read("textureFrame", config.textureFrame);
     fields.read("textureImage", config.textureImage);
-    using Factor = BlendFunc::Factor;
-    readChoice(fields, "blend",
-               {std::pair{std::string_view("normal"), BlendFunc::alphaPremultiplied()},
-                std::pair{std::string_view("additive"), BlendFunc{Factor::One, Factor::One}},
-                std::pair{std::string_view("multiply"),
-                          BlendFunc{Factor::DstColor, Factor::OneMinusSrcAlpha}}},
-               config.blend);
+    readChoice(fields, "blend", BlendFunc::named, config.blend);
 }
 
 void readGravityMode(PlistFields& fields, ParticleConfig& config) {
@@ -206,6 +200,16 @@ std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>>& loadedCo
 }
 
 }  // namespace
+
+std::optional<ParticleConfig::PositionType> ParticleConfig::positionTypeNamed(
+    std::string_view name) {
+    constexpr std::array kNames{
+        NamedValue<PositionType>{"free", PositionType::Free},
+        NamedValue<PositionType>{"relative", PositionType::Relative},
+        NamedValue<PositionType>{"grouped", PositionType::Grouped},
+    };
+    return valueNamed(kNames, name);
+}
 
 std::optional<ParticleConfig> ParticleConfig::fromValueMap(const ValueMap& map) {
     ParticleConfig config;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Color4F.h"
 #include "engine/base/Value.h"
@@ -64,6 +65,8 @@ struct ParticleConfig {
     // The settings of a particle file's dictionary; nullopt when a key has the wrong type or
     // a value out of range.
     static std::optional<ParticleConfig> fromValueMap(const ValueMap& map);
+    // The position type that scene and particle files name "free", "relative" or "grouped".
+    static std::optional<PositionType> positionTypeNamed(std::string_view name);
     // A particle file found through the search paths, read once and then kept (by full path);
     // null when it cannot be read or is not valid.
     static std::shared_ptr<const ParticleConfig> load(const std::string& file);

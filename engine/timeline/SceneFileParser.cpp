@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/NamedValue.h"
 #include "engine/timeline/JsonObjectReader.h"
 
 namespace engine {
@@ -14,72 +15,60 @@ namespace {
 constexpr std::string_view kFormat = "slots-scene";
 constexpr int kVersion = 1;
 
-struct NamedEase {
-    std::string_view name;
-    easing::Curve curve;
-};
-
 constexpr std::array kEases{
-    NamedEase{"sineIn", easing::sineIn},           NamedEase{"sineOut", easing::sineOut},
-    NamedEase{"sineInOut", easing::sineInOut},     NamedEase{"quadIn", easing::quadIn},
-    NamedEase{"quadOut", easing::quadOut},         NamedEase{"quadInOut", easing::quadInOut},
-    NamedEase{"expoIn", easing::expoIn},           NamedEase{"expoOut", easing::expoOut},
-    NamedEase{"expoInOut", easing::expoInOut},     NamedEase{"circleIn", easing::circleIn},
-    NamedEase{"circleOut", easing::circleOut},     NamedEase{"circleInOut", easing::circleInOut},
-    NamedEase{"backIn", easing::backIn},           NamedEase{"backOut", easing::backOut},
-    NamedEase{"backInOut", easing::backInOut},     NamedEase{"elasticIn", easing::elasticIn},
-    NamedEase{"elasticOut", easing::elasticOut},   NamedEase{"elasticInOut", easing::elasticInOut},
-    NamedEase{"bounceIn", easing::bounceIn},       NamedEase{"bounceOut", easing::bounceOut},
-    NamedEase{"bounceInOut", easing::bounceInOut},
+    NamedValue<easing::Curve>{"sineIn", easing::sineIn},
+    NamedValue<easing::Curve>{"sineOut", easing::sineOut},
+    NamedValue<easing::Curve>{"sineInOut", easing::sineInOut},
+    NamedValue<easing::Curve>{"quadIn", easing::quadIn},
+    NamedValue<easing::Curve>{"quadOut", easing::quadOut},
+    NamedValue<easing::Curve>{"quadInOut", easing::quadInOut},
+    NamedValue<easing::Curve>{"expoIn", easing::expoIn},
+    NamedValue<easing::Curve>{"expoOut", easing::expoOut},
+    NamedValue<easing::Curve>{"expoInOut", easing::expoInOut},
+    NamedValue<easing::Curve>{"circleIn", easing::circleIn},
+    NamedValue<easing::Curve>{"circleOut", easing::circleOut},
+    NamedValue<easing::Curve>{"circleInOut", easing::circleInOut},
+    NamedValue<easing::Curve>{"backIn", easing::backIn},
+    NamedValue<easing::Curve>{"backOut", easing::backOut},
+    NamedValue<easing::Curve>{"backInOut", easing::backInOut},
+    NamedValue<easing::Curve>{"elasticIn", easing::elasticIn},
+    NamedValue<easing::Curve>{"elasticOut", easing::elasticOut},
+    NamedValue<easing::Curve>{"elasticInOut", easing::elasticInOut},
+    NamedValue<easing::Curve>{"bounceIn", easing::bounceIn},
+    NamedValue<easing::Curve>{"bounceOut", easing::bounceOut},
+    NamedValue<easing::Curve>{"bounceInOut", easing::bounceInOut},
 };
 
-template <typename T>
-struct NamedValue {
-    std::string_view name;
-    T value;
-};
-
+// Looks names up in `table`.
 template <typename T, std::size_t N>
-bool lookUp(const std::array<NamedValue<T>, N>& table, const std::string& name, T& out) {
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [&](const NamedValue<T>& entry) { return entry.name == name; });
-    if (found == table.end()) {
-        return false;
-    }
-    out = found->value;
-    return true;
+auto inTable(const std::array<NamedValue<T>, N>& table) {
+    return [&table](std::string_view name) { return valueNamed(table, name); };
 }
 
-// Reads a member whose value is one of the names of `table`; absent leaves `out` unchanged.
-template <typename T, std::size_t N>
-void readNamed(JsonObjectReader& reader, std::string_view key,
-               const std::array<NamedValue<T>, N>& table, T& out) {
+// Reads a member whose value is a name that `lookUp` knows; absent leaves `out` unchanged.
+template <typename T, typename LookUp>
+void readNamed(JsonObjectReader& reader, std::string_view key, LookUp lookUp, T& out) {
     if (!reader.has(key)) {
         return;
     }
     std::string name;
     reader.read(key, name);
-    if (!lookUp(table, name, out)) {
+    if (const std::optional<T> value = lookUp(name)) {
+        out = *value;
+    } else {
         reader.fail();
     }
 }
 
-template <typename T, std::size_t N>
-void readNamed(JsonObjectReader& reader, std::string_view key,
-               const std::array<NamedValue<T>, N>& table, std::optional<T>& out) {
+template <typename T, typename LookUp>
+void readNamed(JsonObjectReader& reader, std::string_view key, LookUp lookUp,
+               std::optional<T>& out) {
     if (reader.has(key)) {
         T value{};
-        readNamed(reader, key, table, value);
+        readNamed(reader, key, lookUp, value);
         out = value;
     }
 }
-
-constexpr std::array kBlends{
-    NamedValue<BlendFunc>{"normal", BlendFunc::alphaPremultiplied()},
-    NamedValue<BlendFunc>{"additive", {BlendFunc::Factor::One, BlendFunc::Factor::One}},
-    NamedValue<BlendFunc>{"multiply",
-                          {BlendFunc::Factor::DstColor, BlendFunc::Factor::OneMinusSrcAlpha}},
-};
 
 constexpr std::array kHorizontalAlignments{
     NamedValue<HorizontalAlignment>{"left", HorizontalAlignment::Left},
@@ -91,12 +80,6 @@ constexpr std::array kVerticalAlignments{
     NamedValue<VerticalAlignment>{"top", VerticalAlignment::Top},
     NamedValue<VerticalAlignment>{"center", VerticalAlignment::Center},
     NamedValue<VerticalAlignment>{"bottom", VerticalAlignment::Bottom},
-};
-
-constexpr std::array kPositionTypes{
-    NamedValue<ParticleConfig::PositionType>{"free", ParticleConfig::PositionType::Free},
-    NamedValue<ParticleConfig::PositionType>{"relative", ParticleConfig::PositionType::Relative},
-    NamedValue<ParticleConfig::PositionType>{"grouped", ParticleConfig::PositionType::Grouped},
 };
 
 constexpr std::array kPlaybacks{
@@ -146,8 +129,8 @@ NodeTypeProperties readLabel(JsonObjectReader& reader) {
     reader.read("outlineColor", label.outlineColor);
     reader.read("outlineWidth", label.outlineWidth);
     reader.read("dimensions", label.dimensions);
-    readNamed(reader, "hAlign", kHorizontalAlignments, label.hAlign);
-    readNamed(reader, "vAlign", kVerticalAlignments, label.vAlign);
+    readNamed(reader, "hAlign", inTable(kHorizontalAlignments), label.hAlign);
+    readNamed(reader, "vAlign", inTable(kVerticalAlignments), label.vAlign);
     if (label.fontSize <= 0.0f || label.outlineWidth < 0.0f) {
         reader.fail();
     }
@@ -190,7 +173,7 @@ NodeTypeProperties readButton(JsonObjectReader& reader) {
 NodeTypeProperties readParticle(JsonObjectReader& reader) {
     ParticleProperties particle;
     requirePicture(reader, "file", particle.file);
-    readNamed(reader, "positionType", kPositionTypes, particle.positionType);
+    readNamed(reader, "positionType", ParticleConfig::positionTypeNamed, particle.positionType);
     reader.read("autoRemove", particle.autoRemove);
     return particle;
 }
@@ -198,7 +181,7 @@ NodeTypeProperties readParticle(JsonObjectReader& reader) {
 NodeTypeProperties readSceneFile(JsonObjectReader& reader) {
     SceneFileProperties nested;
     requirePicture(reader, "file", nested.file);
-    readNamed(reader, "play", kPlaybacks, nested.play);
+    readNamed(reader, "play", inTable(kPlaybacks), nested.play);
     return nested;
 }
 
@@ -240,7 +223,7 @@ void readCommonMembers(JsonObjectReader& reader, NodeDescription& node) {
     reader.readByte("opacity", node.opacity);
     reader.read("cascadeColor", node.cascadeColor);
     reader.read("cascadeOpacity", node.cascadeOpacity);
-    readNamed(reader, "blend", kBlends, node.blend);
+    readNamed(reader, "blend", BlendFunc::named, node.blend);
     reader.read("touchEnabled", node.touchEnabled);
     reader.read("swallowTouches", node.swallowTouches);
 }
@@ -252,11 +235,11 @@ bool parseNode(const rapidjson::Value& value, int depth, NodeDescription& node) 
     JsonObjectReader reader(value);
     std::string type;
     reader.read("type", type);
-    TypeReader readType = nullptr;
-    if (!lookUp(kTypes, type, readType)) {
+    const std::optional<TypeReader> readType = valueNamed(kTypes, type);
+    if (!readType) {
         return false;
     }
-    node.properties = readType(reader);
+    node.properties = (*readType)(reader);
     readCommonMembers(reader, node);
     if (!reader.ok()) {
         return false;
@@ -332,13 +315,12 @@ void readEase(JsonObjectReader& reader, KeyFrame& key) {
         key.constant = true;
         return;
     }
-    const auto found = std::find_if(kEases.begin(), kEases.end(),
-                                    [&](const NamedEase& entry) { return entry.name == ease; });
-    if (found == kEases.end()) {
+    const std::optional<easing::Curve> curve = valueNamed(kEases, ease);
+    if (!curve) {
         reader.fail();
         return;
     }
-    key.curve = found->curve;
+    key.curve = *curve;
 }
 
 bool parseKey(const rapidjson::Value& value, TrackProperty property, int duration, int previous,
@@ -363,7 +345,7 @@ bool parseTrack(const rapidjson::Value& value, int duration, TrackDescription& t
     if (!reader.has("property")) {
         return false;
     }
-    readNamed(reader, "property", kProperties, track.property);
+    readNamed(reader, "property", inTable(kProperties), track.property);
     const rapidjson::Value* keys = reader.member("keys");
     if (!reader.ok() || !keys || !keys->IsArray() || keys->Empty()) {
         return false;
