@@ -122,6 +122,26 @@ std::string Family::textOf(const RecipeValue& value) {
     return value.toJson();
 }
 
+std::string Family::expandEach(const RecipeValue& entries, const BindingLists& lists,
+                               const std::string& origin,
+                               const std::function<std::string(const FamilyInstance&)>& visit) {
+    for (const RecipeValue& entry : entries.asArray()) {
+        std::string error;
+        const std::optional<std::vector<FamilyInstance>> instances =
+            expand(entry, lists, {}, error);
+        if (!instances) {
+            return origin + ": " + error;
+        }
+        for (const FamilyInstance& instance : *instances) {
+            std::string failure = visit(instance);
+            if (!failure.empty()) {
+                return failure;
+            }
+        }
+    }
+    return {};
+}
+
 RecipeValue Family::substitute(const RecipeValue& value, const Bindings& bindings) {
     if (value.isString()) {
         const std::string& text = value.asString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ public:
                                                              const BindingLists& lists,
                                                              const Bindings& outer,
                                                              std::string& error);
+    // Calls `visit` with the instances of every entry of the recipe array `entries`, in order,
+    // and stops at the first error it returns (empty to go on). An entry that does not expand
+    // gives "<origin>: <why>".
+    static std::string expandEach(const RecipeValue& entries, const BindingLists& lists,
+                                  const std::string& origin,
+                                  const std::function<std::string(const FamilyInstance&)>& visit);
     // `value` with every "{var}" replaced: a string that is exactly "{var}" takes the bound
     // value itself (any type), other strings its text; unknown names stay as written.
     static RecipeValue substitute(const RecipeValue& value, const Bindings& bindings);

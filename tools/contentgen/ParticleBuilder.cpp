@@ -50,39 +50,37 @@ std::vector<std::string> ParticleBuilder::build(const std::vector<std::string>& 
         if (!particles || !particles->isArray()) {
             return {file ? path + ": needs a \"particles\" array" : error};
         }
-        for (const RecipeValue& entry : particles->asArray()) {
-            const std::optional<std::vector<FamilyInstance>> instances =
-                Family::expand(entry, lists, {}, error);
-            if (!instances) {
-                return {path + ": " + error};
-            }
-            for (const FamilyInstance& instance : *instances) {
+        const std::string failure =
+            Family::expandEach(*particles, lists, path, [&](const FamilyInstance& instance) {
                 const std::string name = instance.value.stringOr("name", "");
                 RecipeValue config =
                     instance.value.find("config") ? *instance.value.find("config") : RecipeValue();
                 if (name.empty() || !names.insert(name).second || !config.isObject() ||
                     !config.has("maxParticles")) {
-                    return {path +
-                            ": every particle file needs a name of its own and a \"config\" with "
-                            "maxParticles ('" +
-                            name + "')"};
+                    return path +
+                           ": every particle file needs a name of its own and a \"config\" with "
+                           "maxParticles ('" +
+                           name + "')";
                 }
                 if (!SceneBuilder::evaluateExpressions(config, error)) {
-                    return {path + ": " + name + ": " + error};
+                    return path + ": " + name + ": " + error;
                 }
                 engine::ValueMap root;
                 for (const auto& [key, value] : config.asObject()) {
                     std::optional<engine::Value> converted = plistValue(key, value, error);
                     if (!converted) {
-                        return {path + ": " + name + ": " + error};
+                        return path + ": " + name + ": " + error;
                     }
                     root[key] = std::move(*converted);
                 }
                 if (!tree.write("data/" + name, engine::Plist::serialize(root), error)) {
-                    return {error};
+                    return error;
                 }
                 entries.push_back(ManifestEntry{"data/" + name, "particle", "", -1});
-            }
+                return std::string();
+            });
+        if (!failure.empty()) {
+            return {failure};
         }
     }
     return {};

@@ -122,21 +122,16 @@ std::vector<std::string> SceneBuilder::build(const std::vector<std::string>& fil
         if (!scenes || !scenes->isArray()) {
             return {file ? path + ": needs a \"scenes\" array" : error};
         }
-        for (const RecipeValue& entry : scenes->asArray()) {
-            const std::optional<std::vector<FamilyInstance>> instances =
-                Family::expand(entry, lists, {}, error);
-            if (!instances) {
-                return {path + ": " + error};
-            }
-            for (const FamilyInstance& instance : *instances) {
+        const std::string failure =
+            Family::expandEach(*scenes, lists, path, [&](const FamilyInstance& instance) {
                 const std::string name = instance.value.stringOr("name", "");
                 const RecipeValue* scene = instance.value.find("scene");
                 if (name.empty() || !names.insert(name).second || !scene || !scene->isObject() ||
                     !scene->has("root")) {
-                    return {
-                        path +
-                        ": every scene needs a name of its own and a \"scene\" with a \"root\" ('" +
-                        name + "')"};
+                    return path +
+                           ": every scene needs a name of its own and a \"scene\" with a "
+                           "\"root\" ('" +
+                           name + "')";
                 }
                 RecipeValue document = *scene;
                 document.asObject().insert_or_assign("format", RecipeValue("slots-scene"));
@@ -147,13 +142,16 @@ std::vector<std::string> SceneBuilder::build(const std::vector<std::string>& fil
                     !collectNodes(*document.find("root"), "", paths, error) ||
                     (document.has("timeline") &&
                      !checkTimeline(*document.find("timeline"), paths, lastFrame, error))) {
-                    return {path + ": scene '" + name + "': " + error};
+                    return path + ": scene '" + name + "': " + error;
                 }
                 if (!tree.write("data/" + name, document.toJson() + "\n", error)) {
-                    return {error};
+                    return error;
                 }
                 entries.push_back(ManifestEntry{"data/" + name, "scene", "", lastFrame});
-            }
+                return std::string();
+            });
+        if (!failure.empty()) {
+            return {failure};
         }
     }
     return {};

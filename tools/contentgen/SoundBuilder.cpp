@@ -68,19 +68,17 @@ std::vector<std::string> SoundBuilder::build(const std::vector<std::string>& fil
             if (!list->isArray()) {
                 return {path + ": \"" + key + "\" must be an array"};
             }
-            for (const RecipeValue& entry : list->asArray()) {
-                const std::optional<std::vector<FamilyInstance>> instances =
-                    Family::expand(entry, lists, {}, error);
-                if (!instances) {
-                    return {path + ": " + error};
-                }
-                for (const FamilyInstance& instance : *instances) {
+            const std::string failure =
+                Family::expandEach(*list, lists, path, [&](const FamilyInstance& instance) {
                     const std::string name = instance.value.stringOr("name", "");
                     if (name.empty() || !names.insert(name).second) {
-                        return {path + ": every sound needs a name of its own ('" + name + "')"};
+                        return path + ": every sound needs a name of its own ('" + name + "')";
                     }
                     jobs.push_back(SoundJob{name, music, instance.value, path});
-                }
+                    return std::string();
+                });
+            if (!failure.empty()) {
+                return {failure};
             }
         }
     }
