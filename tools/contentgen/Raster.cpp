@@ -34,6 +34,23 @@ SDL_RWops* vectorWriter(std::vector<std::uint8_t>& bytes) {
     return stream;
 }
 
+// The bytes that `save` (an SDL_image writer, 0 on success) makes of RGBA pixels; empty when it
+// fails.
+template <typename Save>
+std::vector<std::uint8_t> encode(std::vector<std::uint8_t> pixels, int width, int height,
+                                 Save save) {
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+    std::vector<std::uint8_t> bytes;
+    if (image) {
+        if (save(image, vectorWriter(bytes)) != 0) {
+            bytes.clear();
+        }
+        SDL_FreeSurface(image);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 Raster::Raster(int width, int height)
@@ -94,31 +111,15 @@ std::vector<std::uint8_t> Raster::rgba(bool premultiplied) const {
 }
 
 std::vector<std::uint8_t> Raster::encodePng(bool premultiplied) const {
-    std::vector<std::uint8_t> pixels = rgba(premultiplied);
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32,
-                                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    std::vector<std::uint8_t> bytes;
-    if (image) {
-        if (IMG_SavePNG_RW(image, vectorWriter(bytes), 1) != 0) {
-            bytes.clear();
-        }
-        SDL_FreeSurface(image);
-    }
-    return bytes;
+    return encode(rgba(premultiplied), width_, height_, [](SDL_Surface* image, SDL_RWops* stream) {
+        return IMG_SavePNG_RW(image, stream, 1);
+    });
 }
 
 std::vector<std::uint8_t> Raster::encodeJpeg(int quality) const {
-    std::vector<std::uint8_t> pixels = rgba(false);
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32,
-                                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    std::vector<std::uint8_t> bytes;
-    if (image) {
-        if (IMG_SaveJPG_RW(image, vectorWriter(bytes), 1, quality) != 0) {
-            bytes.clear();
-        }
-        SDL_FreeSurface(image);
-    }
-    return bytes;
+    return encode(rgba(false), width_, height_, [quality](SDL_Surface* image, SDL_RWops* stream) {
+        return IMG_SaveJPG_RW(image, stream, 1, quality);
+    });
 }
 
 }  // namespace contentgen
