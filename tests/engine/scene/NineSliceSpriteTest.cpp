@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/scene/NineSliceSprite.h"
@@ -9,25 +10,26 @@ namespace {
 
 class NineSliceSpriteTest : public RenderFixture {
 protected:
-    // The distinct x (or y) bounds of the parts, in order.
+    // The distinct x bounds of the parts, in order.
     static std::vector<float> columns(const NineSliceSprite& slice) {
-        std::vector<float> bounds;
-        for (const Quad& quad : slice.getQuads()) {
-            for (const float x : {quad.bottomLeft.position.x, quad.bottomRight.position.x}) {
-                if (std::find(bounds.begin(), bounds.end(), x) == bounds.end()) {
-                    bounds.push_back(x);
-                }
-            }
-        }
-        std::sort(bounds.begin(), bounds.end());
-        return bounds;
+        return distinctBounds(slice, [](const Quad& quad) {
+            return std::array{quad.bottomLeft.position.x, quad.bottomRight.position.x};
+        });
     }
+    // The distinct y bounds of the parts, in order.
     static std::vector<float> rows(const NineSliceSprite& slice) {
+        return distinctBounds(slice, [](const Quad& quad) {
+            return std::array{quad.bottomLeft.position.y, quad.topLeft.position.y};
+        });
+    }
+    // The distinct values that `edges` reads off every part, in order.
+    template <typename Edges>
+    static std::vector<float> distinctBounds(const NineSliceSprite& slice, Edges edges) {
         std::vector<float> bounds;
         for (const Quad& quad : slice.getQuads()) {
-            for (const float y : {quad.bottomLeft.position.y, quad.topLeft.position.y}) {
-                if (std::find(bounds.begin(), bounds.end(), y) == bounds.end()) {
-                    bounds.push_back(y);
+            for (const float value : edges(quad)) {
+                if (std::find(bounds.begin(), bounds.end(), value) == bounds.end()) {
+                    bounds.push_back(value);
                 }
             }
         }
