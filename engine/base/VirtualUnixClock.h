@@ -15,7 +15,6 @@ public:
 
     std::int64_t nowMilliseconds() const override { return milliseconds_.load(); }
     void setMilliseconds(std::int64_t milliseconds) { milliseconds_.store(milliseconds); }
-    void advanceMilliseconds(std::int64_t milliseconds) { milliseconds_.fetch_add(milliseconds); }
 
 private:
     std::atomic<std::int64_t> milliseconds_;

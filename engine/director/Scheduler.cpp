@@ -88,10 +88,6 @@ void Scheduler::unscheduleUpdate(const Ref* target) {
     }
 }
 
-bool Scheduler::isUpdateScheduled(const Ref* target) const {
-    return findTimer(target, {}, true) != nullptr;
-}
-
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     TargetEntry* entry = findEntry(target);
     if (!entry) {

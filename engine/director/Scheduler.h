@@ -37,7 +37,6 @@ public:
     // The target's per-frame update, called with the frame time before any keyed callback.
     void scheduleUpdate(Callback update, Ref* target, bool paused = false);
     void unscheduleUpdate(const Ref* target);
-    bool isUpdateScheduled(const Ref* target) const;
 
     void unscheduleAllForTarget(const Ref* target);
     void unscheduleAll();

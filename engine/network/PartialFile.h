@@ -21,8 +21,6 @@ public:
     // Syncs the bytes to disk and renames the file over the target; true when it is in place.
     bool commit();
 
-    const std::string& temporaryPath() const { return temporaryPath_; }
-
 private:
     void discard();
 

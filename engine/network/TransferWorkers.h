@@ -33,7 +33,6 @@ public:
     void post(std::function<void()> task) const;
     // Cancels the running transfers and waits for every thread to end.
     void shutDown();
-    std::size_t threadCount() const { return workers_.size(); }
 
 private:
     struct Worker {

@@ -382,11 +382,6 @@ std::optional<Size> GLRenderBackend::textureSize(TextureId texture) const {
     return found->second;
 }
 
-std::string GLRenderBackend::rendererName() const {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name ? name : "";
-}
-
 void GLRenderBackend::useProgram(ProgramId program) {
     if (currentProgram_ != program) {
         glUseProgram(program);

@@ -50,9 +50,6 @@ public:
     std::size_t liveObjectCount() const override;
     std::optional<Size> textureSize(TextureId texture) const override;
 
-    // The GL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)").
-    std::string rendererName() const;
-
 private:
     struct ProgramInfo {
         int projectionLocation = -1;

@@ -29,7 +29,6 @@ public:
     // The face at `pixelSize` pixels per em, drawn as an outline of `outlinePixels` (0: the
     // glyphs themselves); null when the file cannot be opened.
     _TTF_Font* get(const FontFace& face, int pixelSize, int outlinePixels);
-    std::size_t openCount() const { return fonts_.size(); }
 
 private:
     using Key = std::tuple<std::string, int, int, int>;

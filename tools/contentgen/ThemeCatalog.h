@@ -16,7 +16,6 @@ class ThemeCatalog {
 public:
     bool load(const RecipeValue& themes, std::string& error);
     const BindingLists& lists() const { return lists_; }
-    int themeCount() const { return static_cast<int>(lists_.at("themes").size()); }
 
 private:
     BindingLists lists_;
