@@ -97,17 +97,18 @@ TEST_F(LedgerTest, ABankChangesOnlyWhileActiveAndWritesItsOwnAccount) {
     EXPECT_EQ(changeBank(2, 30), std::nullopt);  // not active yet
     store().write([&](Transaction& transaction) {
         transaction.execute(
-            "INSERT INTO banks (player_id, bank_type, balance, activated_at) VALUES (?, 2, 100, 1)",
+            "INSERT INTO banks (player_id, bank_type, balance, activated_at) VALUES (?, 2, 0, 1)",
             {player});
         return true;
     });
+    EXPECT_EQ(changeBank(2, 100), 100);
     EXPECT_EQ(changeBank(2, 30), 130);
     EXPECT_EQ(changeBank(2, -131), std::nullopt);
     EXPECT_EQ(changeBank(1, 30), std::nullopt);
     EXPECT_EQ(changeBank(3, 30), std::nullopt);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ledger WHERE account = 'bank2' AND balance_after = 130"),
               1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 2);
     EXPECT_TRUE(audit().empty());
 }
 
