@@ -8,6 +8,7 @@
 #include "server/base/Sha256.h"
 #include "server/http/ParameterReader.h"
 #include "server/store/RequestReplyRepository.h"
+#include "server/store/RollbackStore.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -30,10 +31,20 @@ void Dispatcher::addCustom(std::string name, StoreHandler handler) {
 
 std::string Dispatcher::handle(std::string_view endpoint, std::string_view body,
                                std::string_view remoteAddress) {
+    return respond(endpoint, body, remoteAddress, true);
+}
+
+std::string Dispatcher::rehearse(std::string_view endpoint, std::string_view body,
+                                 std::string_view remoteAddress) {
+    return respond(endpoint, body, remoteAddress, false);
+}
+
+std::string Dispatcher::respond(std::string_view endpoint, std::string_view body,
+                                std::string_view remoteAddress, bool commit) {
     const auto started = std::chrono::steady_clock::now();
     Answer answer = Answer::fail("internal_error");
     try {
-        answer = process(endpoint, body);
+        answer = process(endpoint, body, commit);
     } catch (const std::exception&) {
         answer = Answer::fail("internal_error");
     }
@@ -44,7 +55,7 @@ std::string Dispatcher::handle(std::string_view endpoint, std::string_view body,
     return codec_.seal(answer.isOk() ? answer.json() : Answer::fail("").json());
 }
 
-Answer Dispatcher::process(std::string_view endpoint, std::string_view body) {
+Answer Dispatcher::process(std::string_view endpoint, std::string_view body, bool commit) {
     if (body.size() > kMaxBodyBytes) {
         return Answer::fail("body_too_large");
     }
@@ -71,15 +82,20 @@ Answer Dispatcher::process(std::string_view endpoint, std::string_view body) {
         return Answer::fail("stale_lt");
     }
     request.clientTime = *clientTime;
-    return run(found->second, request);
+    return run(found->second, request, commit);
 }
 
-Answer Dispatcher::run(const Endpoint& endpoint, const Request& request) {
+Answer Dispatcher::run(const Endpoint& endpoint, const Request& request, bool commit) {
     switch (endpoint.kind) {
-        case Kind::Custom:
-            return endpoint.storeHandler(request, store_);
+        case Kind::Custom: {
+            if (commit) {
+                return endpoint.storeHandler(request, store_);
+            }
+            RollbackStore rollback(store_);
+            return endpoint.storeHandler(request, rollback);
+        }
         case Kind::Command:
-            return runCommand(endpoint, request);
+            return runCommand(endpoint, request, commit);
         case Kind::Query:
             break;
     }
@@ -91,23 +107,23 @@ Answer Dispatcher::run(const Endpoint& endpoint, const Request& request) {
     return read ? std::move(answer) : Answer::fail("store_failed");
 }
 
-Answer Dispatcher::runCommand(const Endpoint& endpoint, const Request& request) {
+Answer Dispatcher::runCommand(const Endpoint& endpoint, const Request& request, bool commit) {
     const std::string key = requestKey(request);
     Answer answer = Answer::fail("store_failed");
     const bool committed = store_.write([&](Transaction& transaction) {
         if (auto previous = RequestReplyRepository::find(transaction, key)) {
             answer = Answer::replay(std::move(*previous));
-            return true;
+            return commit;
         }
         answer = endpoint.transactionHandler(request, transaction);
-        if (!answer.isOk()) {
+        if (!answer.isOk() || !commit) {
             return false;
         }
         RequestReplyRepository::record(transaction, key, request.endpoint, answer.json(),
                                        request.now);
         return true;
     });
-    if (!committed && answer.isOk()) {
+    if (commit && !committed && answer.isOk()) {
         return Answer::fail("store_failed");
     }
     return answer;

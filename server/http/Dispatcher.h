@@ -46,6 +46,10 @@ public:
     // The sealed answer to a body posted to /slots/<endpoint>.do.
     std::string handle(std::string_view endpoint, std::string_view body,
                        std::string_view remoteAddress);
+    // The answer handle() would give, with every write rolled back: nothing is committed and no
+    // answer is recorded for a replay (for faults that spoil an answer the client then refuses).
+    std::string rehearse(std::string_view endpoint, std::string_view body,
+                         std::string_view remoteAddress);
 
 private:
     enum class Kind { Query, Command, Custom };
@@ -55,9 +59,11 @@ private:
         StoreHandler storeHandler;
     };
 
-    Answer process(std::string_view endpoint, std::string_view body);
-    Answer run(const Endpoint& endpoint, const Request& request);
-    Answer runCommand(const Endpoint& endpoint, const Request& request);
+    std::string respond(std::string_view endpoint, std::string_view body,
+                        std::string_view remoteAddress, bool commit);
+    Answer process(std::string_view endpoint, std::string_view body, bool commit);
+    Answer run(const Endpoint& endpoint, const Request& request, bool commit);
+    Answer runCommand(const Endpoint& endpoint, const Request& request, bool commit);
     void logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,
                     std::string_view remoteAddress);
     // SHA-256 of the endpoint and every parameter, length-prefixed in key order.
