@@ -4,7 +4,7 @@
 #include <utility>
 
 std::string_view PlayerRecordKeys::fieldName(std::string_view key) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kNames{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kNames{{
         {kIDCode, "ID code"},
         {kJoinTime, "join time"},
         {kPassportType, "account type"},
@@ -28,6 +28,8 @@ std::string_view PlayerRecordKeys::fieldName(std::string_view key) {
         {kShareVersion, "shared app version"},
         {kPreventScreenLock, "keep screen on"},
         {kLotteryPurchased, "lottery entitlement"},
+        {kLastTournamentResult, "last result shown"},
+        {kLastNotice, "last notice shown"},
     }};
     for (const auto& [fieldKey, name] : kNames) {
         if (fieldKey == key) {

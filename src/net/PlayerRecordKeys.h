@@ -29,6 +29,10 @@ public:
     static constexpr std::string_view kShareVersion = "BF83561C-70DD-4469-85B1-658DB017EAC5";
     static constexpr std::string_view kPreventScreenLock = "F7767AEC-5A9C-46EB-A0FE-CB885F984864";
     static constexpr std::string_view kLotteryPurchased = "F767BB72-E72C-4F0F-9CC6-F05CC1603FB8";
+    // The connection keeper's: what it presented last, so that each result shows once.
+    static constexpr std::string_view kLastTournamentResult =
+        "B992EE62-5FCA-417B-A57F-C5DCF0BB52E9";
+    static constexpr std::string_view kLastNotice = "DA281206-3069-401C-B06F-8B2C0AEADE39";
 
     // The field a key stores, for tools that show the record ("" for keys of other owners).
     static std::string_view fieldName(std::string_view key);

@@ -8,15 +8,31 @@
 #include "net/PassportType.h"
 #include "protocol/ParameterMap.h"
 
+namespace engine {
+class Sprite;
+}  // namespace engine
+
 // The static facade of the game server: the request transport, the player record kept in the
-// local store with its level and status formulas, and the server clock. Main thread only.
+// local store with its level and status formulas, the session, the server clock and the player
+// pictures. Main thread only.
 class Server {
 public:
     // Runs once on the main thread: true with the decrypted answer when its status is "ok",
     // otherwise false with "".
     using Completion = std::function<void(bool ok, const std::string& json)>;
 
+    // Runs once with the outcome of a session operation.
+    using Done = std::function<void(bool ok)>;
+
     static constexpr std::int64_t kConnectTimeoutSeconds = 10;
+    // The handshake keep-alive: the next handshake after a transport success or failure.
+    static constexpr const char* kKeepHandshakeKey = "KeepHandshake";
+    static constexpr float kHandshakeIntervalSeconds = 10.0f;
+    static constexpr float kHandshakeRetrySeconds = 1.0f;
+    // Advances the server clock with the frame time while it is known.
+    static constexpr const char* kServerTimeKey = "ServerTimeScheduler";
+    // The platform code the login sends as "pf".
+    static constexpr const char* kPlatformCode = "2";
 
     Server() = delete;
 
@@ -30,8 +46,41 @@ public:
     static void setBaseUrl(std::string_view url);
     static const std::string& getBaseUrl();
 
-    // The server's Unix time; 0 while no handshake told it.
+    // Session. None of them shows a message; their callers do.
+    // Sends "handshake". Its answer first makes the server time unknown, then sets it when the
+    // answer echoes this device and the request's "lt" within 60 s, and always restarts the
+    // "KeepHandshake" keep-alive: every 10 s after a transport success, every 1 s after a failure.
+    static void serverHandshake();
+    // Exchanges the stored account for the player's ID code and join time, then loads the
+    // record; `done` runs once: false when the login fails, else the outcome of the load.
+    static void login(Done done);
+    // Loads the player record into the store with one durable save; the setters' events fire,
+    // then `done(true)`, then "InfoLoad". An answer for another ID code than the one sent (and
+    // still stored) changes nothing and gives false; without an ID code `done(false)` comes at
+    // once and nothing is sent.
+    static void loadInfo(Done done, bool showMask);
+    // Stores the account, clears the ID code and logs in with the account; an empty account
+    // reports success without contacting the server.
+    static void changePassport(PassportType type, const std::string& account,
+                               const std::string& nickname, const std::string& pictureUrl,
+                               Done done);
+
+    // Server clock. The server's Unix time; 0 while no handshake told it.
     static std::int64_t getServerTime();
+    // Takes `serverTime` as the server's time from now on and advances it every frame; 0 makes
+    // it unknown.
+    static void setServerTime(std::int64_t serverTime);
+    // On going to the background: stops the handshake keep-alive and forgets the server time.
+    static void serverDisconnect();
+
+    // Player pictures: the round portrait of the player at `url` (the default picture until the
+    // cached or downloaded file is there), in the normal or small size. The caller places and
+    // owns it.
+    static engine::Sprite* getPlayerImageSprite(const std::string& url, bool small);
+    // The picture cache: the writable directory followed by "players/", and the cache file of a
+    // URL in it, named by the URL's MD5.
+    static std::string getPlayerImageFolder();
+    static std::string getPlayerImagePath(const std::string& url);
 
     // Player record. Setters return false when the store could not be written; setters with an
     // event broadcast it only after a successful write.
@@ -49,6 +98,9 @@ public:
     // The stored nickname; when there is none and `withDefault`, the guest name followed by
     // the ID code (after a space, except in Chinese).
     static std::string getPassportNickname(bool withDefault);
+    // The name shown for a player without a nickname: the guest name followed by the ID code
+    // (after a space, except in Chinese) when there is one.
+    static std::string getGuestName(const std::string& idCode);
     static bool setPassportNickname(const std::string& nickname);
     static std::string getPassportImageUrl();
     static bool setPassportImageUrl(const std::string& url);

@@ -129,16 +129,19 @@ bool Server::isPassportChose() {
 }
 
 std::string Server::getPassportNickname(bool withDefault) {
-    std::string nickname = field(Keys::kPassportNickname);
+    const std::string nickname = field(Keys::kPassportNickname);
     if (!nickname.empty() || !withDefault) {
         return nickname;
     }
-    nickname = DeviceHooks::localizedText("GuestName");
-    const std::string idCode = getIDCode();
+    return getGuestName(getIDCode());
+}
+
+std::string Server::getGuestName(const std::string& idCode) {
+    std::string name = DeviceHooks::localizedText("GuestName");
     if (!idCode.empty()) {
-        nickname += DeviceHooks::isChinese() ? idCode : " " + idCode;
+        name += DeviceHooks::isChinese() ? idCode : " " + idCode;
     }
-    return nickname;
+    return name;
 }
 
 bool Server::setPassportNickname(const std::string& nickname) {
