@@ -46,19 +46,32 @@ void Ledger::writeRow(Transaction& transaction, std::int64_t playerId, std::stri
 }
 
 std::vector<LedgerMismatch> Ledger::audit(Transaction& transaction) {
-    const auto rows = transaction.query(
-        "SELECT p.id, p.coins, COALESCE(s.total, 0), COALESCE(l.balance_after, 0) "
-        "FROM players p "
-        "LEFT JOIN (SELECT player_id, SUM(delta) AS total, MAX(id) AS newest FROM ledger "
-        "WHERE account = ? GROUP BY player_id) s ON s.player_id = p.id "
-        "LEFT JOIN ledger l ON l.id = s.newest "
-        "WHERE p.coins <> COALESCE(s.total, 0) OR p.coins <> COALESCE(l.balance_after, 0) "
-        "ORDER BY p.id",
-        {kCoins});
     std::vector<LedgerMismatch> mismatches;
-    mismatches.reserve(rows.size());
-    for (const SqlRow& row : rows) {
-        mismatches.push_back({row.integer(0), row.integer(1), row.integer(2), row.integer(3)});
+    for (const SqlRow& row : transaction.query(
+             "SELECT p.id, p.coins, COALESCE(s.total, 0), COALESCE(l.balance_after, 0) "
+             "FROM players p "
+             "LEFT JOIN (SELECT player_id, SUM(delta) AS total, MAX(id) AS newest FROM ledger "
+             "WHERE account = ? GROUP BY player_id) s ON s.player_id = p.id "
+             "LEFT JOIN ledger l ON l.id = s.newest "
+             "WHERE p.coins <> COALESCE(s.total, 0) OR p.coins <> COALESCE(l.balance_after, 0) "
+             "ORDER BY p.id",
+             {kCoins})) {
+        mismatches.push_back(
+            {row.integer(0), row.integer(1), row.integer(2), row.integer(3), std::string(kCoins)});
+    }
+    for (const SqlRow& row : transaction.query(
+             "SELECT b.player_id, b.balance, COALESCE(s.total, 0), COALESCE(l.balance_after, 0), "
+             "b.bank_type FROM banks b "
+             "LEFT JOIN (SELECT player_id, account, SUM(delta) AS total, MAX(id) AS newest "
+             "FROM ledger WHERE account IN (?, ?) GROUP BY player_id, account) s "
+             "ON s.player_id = b.player_id AND "
+             "s.account = CASE b.bank_type WHEN 1 THEN ? ELSE ? END "
+             "LEFT JOIN ledger l ON l.id = s.newest "
+             "WHERE b.balance <> COALESCE(s.total, 0) OR b.balance <> COALESCE(l.balance_after, 0) "
+             "ORDER BY b.player_id, b.bank_type",
+             {kBank1, kBank2, kBank1, kBank2})) {
+        mismatches.push_back({row.integer(0), row.integer(1), row.integer(2), row.integer(3),
+                              std::string(row.integer(4) == 1 ? kBank1 : kBank2)});
     }
     return mismatches;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,12 +10,14 @@
 
 namespace server {
 
-// A player whose coin balance disagrees with its ledger.
+// A player's balance (coins or a bank) that disagrees with its ledger.
 struct LedgerMismatch {
     std::int64_t playerId = 0;
     std::int64_t balance = 0;
     std::int64_t ledgerSum = 0;
     std::int64_t lastBalanceAfter = 0;
+    // The ledger account: "coins", "bank1" or "bank2".
+    std::string account;
 };
 
 // Every change of a coin balance goes through here, inside the transaction of the record that
@@ -40,8 +43,8 @@ public:
                                                   std::string_view reason,
                                                   std::string_view reference, std::int64_t now);
 
-    // Every player whose coins differ from the sum of their ledger deltas or from the balance
-    // of their newest ledger row.
+    // Every balance, coins first and then the banks, that differs from the sum of its ledger
+    // deltas or from the balance of its newest ledger row.
     static std::vector<LedgerMismatch> audit(Transaction& transaction);
 
 private:

@@ -79,6 +79,7 @@ TEST_F(LedgerTest, TheAuditFindsABalanceChangedBehindTheLedgersBack) {
     const auto mismatches = audit();
     ASSERT_EQ(mismatches.size(), 1u);
     EXPECT_EQ(mismatches[0].playerId, tampered);
+    EXPECT_EQ(mismatches[0].account, "coins");
     EXPECT_EQ(mismatches[0].balance, 5000);
     EXPECT_EQ(mismatches[0].ledgerSum, 100);
     EXPECT_EQ(mismatches[0].lastBalanceAfter, 100);
@@ -110,6 +111,18 @@ TEST_F(LedgerTest, ABankChangesOnlyWhileActiveAndWritesItsOwnAccount) {
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 2);
     EXPECT_TRUE(audit().empty());
+
+    // A bank balance changed behind the ledger's back is found like a coin balance.
+    store().write([&](Transaction& transaction) {
+        transaction.execute("UPDATE banks SET balance = 7 WHERE player_id = ?", {player});
+        return true;
+    });
+    const auto mismatches = audit();
+    ASSERT_EQ(mismatches.size(), 1u);
+    EXPECT_EQ(mismatches[0].account, "bank2");
+    EXPECT_EQ(mismatches[0].balance, 7);
+    EXPECT_EQ(mismatches[0].ledgerSum, 130);
+    EXPECT_EQ(mismatches[0].lastBalanceAfter, 130);
 }
 
 }  // namespace
