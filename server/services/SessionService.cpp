@@ -1,6 +1,7 @@
 #include "server/services/SessionService.h"
 
 #include "server/services/IdCodeGenerator.h"
+#include "server/services/TimeBonusService.h"
 #include "server/store/DeviceRepository.h"
 #include "server/store/Ledger.h"
 #include "server/store/LoginRepository.h"
@@ -67,6 +68,8 @@ Outcome<RecordLoad> SessionService::loadRecord(Transaction& transaction, std::st
     if (!record) {
         return Outcome<RecordLoad>::failure("store_failed");
     }
+    // The lobby offers the day's remaining time bonuses from this count.
+    record->freeCoinCount = TimeBonusService::countOnDay(*record, now);
     RecordLoad load{std::move(*record), MembershipRepository::hasActiveBank(transaction, *playerId),
                     MembershipRepository::activeVipType(transaction, *playerId, now)};
     return Outcome<RecordLoad>::success(std::move(load));
