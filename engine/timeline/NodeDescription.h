@@ -13,6 +13,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/scene/ParticleConfig.h"
+#include "engine/text/TextAlignment.h"
 
 namespace engine {
 
@@ -34,9 +35,6 @@ struct NineSliceProperties {
     std::optional<Rect> capInsets;  // the middle third when absent
 };
 
-enum class HorizontalAlignment { Left, Center, Right };
-enum class VerticalAlignment { Top, Center, Bottom };
-
 struct LabelProperties {
     std::string text;
     std::string font = "PingFangSC-Regular";
@@ -45,8 +43,8 @@ struct LabelProperties {
     Color4B outlineColor{0, 0, 0, 255};
     float outlineWidth = 0.0f;
     Size dimensions;
-    HorizontalAlignment hAlign = HorizontalAlignment::Left;
-    VerticalAlignment vAlign = VerticalAlignment::Top;
+    TextHAlignment hAlign = TextHAlignment::Left;
+    TextVAlignment vAlign = TextVAlignment::Top;
 };
 
 struct CharMapLabelProperties {

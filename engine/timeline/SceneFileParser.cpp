@@ -71,15 +71,15 @@ void readNamed(JsonObjectReader& reader, std::string_view key, LookUp lookUp,
 }
 
 constexpr std::array kHorizontalAlignments{
-    NamedValue<HorizontalAlignment>{"left", HorizontalAlignment::Left},
-    NamedValue<HorizontalAlignment>{"center", HorizontalAlignment::Center},
-    NamedValue<HorizontalAlignment>{"right", HorizontalAlignment::Right},
+    NamedValue<TextHAlignment>{"left", TextHAlignment::Left},
+    NamedValue<TextHAlignment>{"center", TextHAlignment::Center},
+    NamedValue<TextHAlignment>{"right", TextHAlignment::Right},
 };
 
 constexpr std::array kVerticalAlignments{
-    NamedValue<VerticalAlignment>{"top", VerticalAlignment::Top},
-    NamedValue<VerticalAlignment>{"center", VerticalAlignment::Center},
-    NamedValue<VerticalAlignment>{"bottom", VerticalAlignment::Bottom},
+    NamedValue<TextVAlignment>{"top", TextVAlignment::Top},
+    NamedValue<TextVAlignment>{"center", TextVAlignment::Center},
+    NamedValue<TextVAlignment>{"bottom", TextVAlignment::Bottom},
 };
 
 constexpr std::array kPlaybacks{

@@ -30,30 +30,6 @@ SpriteFrame* pictureFrame(const std::string& name) {
     return texture ? SpriteFrame::create(texture) : nullptr;
 }
 
-TextHAlignment toTextAlignment(HorizontalAlignment alignment) {
-    switch (alignment) {
-        case HorizontalAlignment::Center:
-            return TextHAlignment::Center;
-        case HorizontalAlignment::Right:
-            return TextHAlignment::Right;
-        case HorizontalAlignment::Left:
-            break;
-    }
-    return TextHAlignment::Left;
-}
-
-TextVAlignment toTextAlignment(VerticalAlignment alignment) {
-    switch (alignment) {
-        case VerticalAlignment::Center:
-            return TextVAlignment::Center;
-        case VerticalAlignment::Bottom:
-            return TextVAlignment::Bottom;
-        case VerticalAlignment::Top:
-            break;
-    }
-    return TextVAlignment::Top;
-}
-
 Node* createPanel(const NodeDescription& description, const PanelProperties& panel) {
     if (!panel.filled) {
         return Node::create();
@@ -83,9 +59,8 @@ Node* createNineSlice(const NineSliceProperties& nineSlice) {
 }
 
 Node* createLabel(const LabelProperties& label) {
-    Label* node =
-        Label::createWithSystemFont(label.text, label.font, label.fontSize, label.dimensions,
-                                    toTextAlignment(label.hAlign), toTextAlignment(label.vAlign));
+    Label* node = Label::createWithSystemFont(label.text, label.font, label.fontSize,
+                                              label.dimensions, label.hAlign, label.vAlign);
     if (node) {
         node->setTextColor(label.textColor);
         if (label.outlineWidth > 0.0f) {
