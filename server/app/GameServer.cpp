@@ -5,9 +5,15 @@
 #include "server/base/Logger.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/HttpServer.h"
+#include "server/http/endpoints/BankEndpoints.h"
 #include "server/http/endpoints/GameEndpoints.h"
+#include "server/http/endpoints/InvitationEndpoints.h"
+#include "server/http/endpoints/LotteryEndpoints.h"
 #include "server/http/endpoints/OtherInfoEndpoints.h"
+#include "server/http/endpoints/RedeemEndpoints.h"
+#include "server/http/endpoints/RewardEndpoints.h"
 #include "server/http/endpoints/SessionEndpoints.h"
+#include "server/http/endpoints/VipEndpoints.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
 #include "server/store/RequestReplyRepository.h"
@@ -46,6 +52,12 @@ bool GameServer::start(std::string& error) {
     SessionEndpoints::addTo(*dispatcher);
     OtherInfoEndpoints::addTo(*dispatcher);
     GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_);
+    RewardEndpoints::addTo(*dispatcher);
+    VipEndpoints::addTo(*dispatcher);
+    BankEndpoints::addTo(*dispatcher);
+    LotteryEndpoints::addTo(*dispatcher, randomSource_);
+    InvitationEndpoints::addTo(*dispatcher);
+    RedeemEndpoints::addTo(*dispatcher);
     auto http = std::make_unique<HttpServer>(
         [target = dispatcher.get()](std::string_view endpoint, std::string_view body,
                                     std::string_view remote) {
