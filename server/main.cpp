@@ -1,15 +1,23 @@
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <string_view>
 
+#include "server/admin/AdminCommandLine.h"
 #include "server/app/GameServer.h"
 #include "server/app/ServerCommandLine.h"
 #include "server/base/Logger.h"
 #include "server/base/SystemClock.h"
 
 // Runs one game server until SIGTERM or SIGINT, then shuts it down gracefully: the listener
-// closes, requests in flight finish, the database is closed.
+// closes, requests in flight finish, the database is closed. `slots-server admin ...` runs one
+// operator's command on the database instead.
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "admin") {
+        return server::AdminCommandLine::run(argc - 1, argv + 1, server::SystemClock::instance(),
+                                             std::cout, std::cerr);
+    }
     server::ServerCommandLine commandLine = server::ServerCommandLine::parse(argc, argv);
     if (commandLine.exitCode) {
         return *commandLine.exitCode;
