@@ -29,6 +29,20 @@ void Dispatcher::addCustom(std::string name, StoreHandler handler) {
     endpoints_[std::move(name)] = Endpoint{Kind::Custom, {}, std::move(handler)};
 }
 
+namespace {
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void Dispatcher::limitRates(double playerPerSecond, double addressPerSecond) {
+    playerLimiter_ = std::make_unique<RateLimiter>(playerPerSecond, 2 * playerPerSecond);
+    addressLimiter_ = std::make_unique<RateLimiter>(addressPerSecond, 2 * addressPerSecond);
+}
+
 std::string Dispatcher::handle(std::string_view endpoint, std::string_view body,
                                std::string_view remoteAddress) {
     return respond(endpoint, body, remoteAddress, true);
@@ -44,7 +58,9 @@ std::string Dispatcher::respond(std::string_view endpoint, std::string_view body
     const auto started = std::chrono::steady_clock::now();
     Answer answer = Answer::fail("internal_error");
     try {
-        answer = process(endpoint, body, commit);
+        answer = addressLimiter_->admit(remoteAddress, monotonicSeconds())
+                     ? process(endpoint, body, commit)
+                     : Answer::fail("rate_limited");
     } catch (const std::exception&) {
         answer = Answer::fail("internal_error");
     }
@@ -70,6 +86,10 @@ Answer Dispatcher::process(std::string_view endpoint, std::string_view body, boo
     const auto found = endpoints_.find(endpoint);
     if (found == endpoints_.end()) {
         return Answer::fail("unknown_endpoint");
+    }
+    if (const auto player = parameters->find("uid");
+        player != parameters->end() && !playerLimiter_->admit(player->second, monotonicSeconds())) {
+        return Answer::fail("rate_limited");
     }
     Request request{std::string(endpoint), std::move(*parameters), clock_.now(), 0};
     ParameterReader reader(request.parameters);

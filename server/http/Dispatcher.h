@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "protocol/MessageCodec.h"
 #include "server/http/Answer.h"
+#include "server/http/RateLimiter.h"
 #include "server/http/Request.h"
 
 namespace server {
@@ -43,6 +45,11 @@ public:
     void addCommand(std::string name, TransactionHandler handler);
     void addCustom(std::string name, StoreHandler handler);
 
+    // Refuses requests beyond these rates (per second, bursts of twice as many) per player
+    // ("uid") and per client address, in this instance; 0 leaves a key unlimited (the default).
+    // Called before serving.
+    void limitRates(double playerPerSecond, double addressPerSecond);
+
     // The sealed answer to a body posted to /slots/<endpoint>.do.
     std::string handle(std::string_view endpoint, std::string_view body,
                        std::string_view remoteAddress);
@@ -74,6 +81,8 @@ private:
     const Clock& clock_;
     Logger& logger_;
     std::map<std::string, Endpoint, std::less<>> endpoints_;
+    std::unique_ptr<RateLimiter> playerLimiter_ = std::make_unique<RateLimiter>(0, 1);
+    std::unique_ptr<RateLimiter> addressLimiter_ = std::make_unique<RateLimiter>(0, 1);
 };
 
 }  // namespace server
