@@ -10,12 +10,17 @@
 #include "server/http/endpoints/InvitationEndpoints.h"
 #include "server/http/endpoints/LotteryEndpoints.h"
 #include "server/http/endpoints/OtherInfoEndpoints.h"
+#include "server/http/endpoints/RankEndpoints.h"
 #include "server/http/endpoints/RedeemEndpoints.h"
 #include "server/http/endpoints/RewardEndpoints.h"
 #include "server/http/endpoints/SessionEndpoints.h"
+#include "server/http/endpoints/TournamentEndpoints.h"
 #include "server/http/endpoints/VipEndpoints.h"
+#include "server/http/web/AvatarRoutes.h"
+#include "server/http/web/DevIdentityRoutes.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
+#include "server/services/Housekeeping.h"
 #include "server/store/RequestReplyRepository.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
@@ -73,6 +78,7 @@ bool GameServer::start(std::string& error) {
     dispatcher_ = std::move(dispatcher);
     http_ = std::move(http);
     port_ = *bound;
+    addSocialEndpoints();
     {
         std::lock_guard lock(stateMutex_);
         running_ = true;
@@ -104,6 +110,20 @@ void GameServer::stop() {
     logger_.info("server_stopped");
 }
 
+std::string GameServer::publicUrl() const {
+    return settings_.publicUrl.empty() ? baseUrl() : settings_.publicUrl;
+}
+
+void GameServer::addSocialEndpoints() {
+    const AvatarLinks links(publicUrl());
+    TournamentEndpoints::addTo(*dispatcher_, links);
+    RankEndpoints::addTo(*dispatcher_, links);
+    AvatarRoutes::addTo(*http_);
+    if (settings_.devIdentity) {
+        DevIdentityRoutes::addTo(*http_, *store_, clock_, links);
+    }
+}
+
 std::string GameServer::baseUrl() const {
     const bool ipv6 = settings_.host.find(':') != std::string::npos;
     const std::string host = ipv6 ? "[" + settings_.host + "]" : settings_.host;
@@ -115,6 +135,7 @@ void GameServer::runMaintenance() {
     while (running_) {
         lock.unlock();
         purgeReplies();
+        Housekeeping::run(*store_, clock_.now(), logger_);
         lock.lock();
         stateChanged_.wait_for(lock, std::chrono::seconds(kMaintenanceIntervalSeconds),
                                [this] { return !running_; });

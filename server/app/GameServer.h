@@ -48,10 +48,16 @@ public:
     int port() const { return port_; }
     // The base URL clients use, e.g. "http://127.0.0.1:8480".
     std::string baseUrl() const;
+    // The scheme and host players reach the server at, for the picture URLs it hands out: the
+    // setting, else baseUrl().
+    std::string publicUrl() const;
     // The open store, for embedding programs and tests; null before start().
     Store* store() const { return store_.get(); }
 
 private:
+    // The tournament, leaderboard, picture and identity endpoints; they hand out URLs of this
+    // server, so they are added once its port is known.
+    void addSocialEndpoints();
     void runMaintenance();
     void purgeReplies();
 

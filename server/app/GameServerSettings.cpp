@@ -33,6 +33,10 @@ bool GameServerSettings::setListen(std::string_view listen) {
     return true;
 }
 
+bool GameServerSettings::listensOnLoopback() const {
+    return host == "localhost" || host == "::1" || host.starts_with("127.");
+}
+
 std::optional<std::string> GameServerSettings::problem() const {
     if (cipherPass.empty() || cipherPass.size() > kMaxPassLength) {
         return "the cipher pass must have 1 to 32 characters";
@@ -42,6 +46,10 @@ std::optional<std::string> GameServerSettings::problem() const {
     }
     if (port < 0 || port > 65535) {
         return "the port must lie between 0 and 65535";
+    }
+    const bool webUrl = publicUrl.starts_with("http://") || publicUrl.starts_with("https://");
+    if (!publicUrl.empty() && (!webUrl || publicUrl.ends_with('/'))) {
+        return "the public URL must be http:// or https:// and a host, without a trailing slash";
     }
     return std::nullopt;
 }

@@ -19,9 +19,16 @@ struct GameServerSettings {
     int workerThreads = 64;
     // Parallel read-only database connections.
     int readConnections = 8;
+    // Scheme and host (no trailing slash) players reach the server at, for the picture URLs it
+    // hands out; empty: the listening address.
+    std::string publicUrl;
+    // Serve the development identity provider under /dev-identity.
+    bool devIdentity = true;
 
     // Parses "HOST:PORT" or "[IPv6]:PORT" into host and port; false for anything else.
     bool setListen(std::string_view listen);
+    // Whether the host only takes connections from this machine.
+    bool listensOnLoopback() const;
     // The reason the settings cannot run a server, or nothing when they can.
     std::optional<std::string> problem() const;
 };

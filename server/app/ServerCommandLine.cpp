@@ -43,6 +43,16 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
     app.add_option("--readers", settings.readConnections, "Read-only database connections")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
+    app.add_option("--public-url", settings.publicUrl,
+                   "Scheme and host players reach the server at, for picture URLs "
+                   "(default: the listening address)");
+    // Anyone may sign in under any name there, so it is served on loopback addresses only
+    // unless an operator asks for it.
+    std::string devIdentity = "auto";
+    app.add_option("--dev-identity", devIdentity,
+                   "Development identity provider: auto (on loopback only), on or off")
+        ->check(CLI::IsMember({"auto", "on", "off"}))
+        ->capture_default_str();
     const std::map<std::string, Logger::Level> levels{{"debug", Logger::Level::Debug},
                                                       {"info", Logger::Level::Info},
                                                       {"warning", Logger::Level::Warning},
@@ -70,6 +80,8 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
         result.exitCode = 2;
         return result;
     }
+    settings.devIdentity =
+        devIdentity == "on" || (devIdentity == "auto" && settings.listensOnLoopback());
     if (!filePass.empty()) {
         settings.cipherPass = filePass;
     }

@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include <chrono>
+#include <exception>
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -55,6 +56,44 @@ void HttpServer::configure(int workerThreads) {
         const std::string endpoint = request.matches[1];
         response.set_content(handler_(endpoint, request.body, request.remote_addr), "text/plain");
     });
+}
+
+void HttpServer::addGet(const std::string& pattern, WebHandler handler) {
+    server_->Get(pattern, [handler = std::move(handler)](const httplib::Request& request,
+                                                         httplib::Response& response) {
+        serveWeb(handler, request, response);
+    });
+}
+
+void HttpServer::addPost(const std::string& pattern, WebHandler handler) {
+    server_->Post(pattern, [handler = std::move(handler)](const httplib::Request& request,
+                                                          httplib::Response& response) {
+        serveWeb(handler, request, response);
+    });
+}
+
+void HttpServer::serveWeb(const WebHandler& handler, const httplib::Request& request,
+                          httplib::Response& response) {
+    WebRequest web;
+    for (std::size_t group = 1; group < request.matches.size(); ++group) {
+        web.captures.push_back(request.matches[group].str());
+    }
+    for (const auto& [name, value] : request.params) {
+        web.query.emplace(name, value);
+    }
+    web.authorization = request.get_header_value("Authorization");
+    web.body = request.body;
+    WebResponse answer{500, "text/plain", "", {}};
+    try {
+        answer = handler(web);
+    } catch (const std::exception&) {
+        answer = WebResponse{500, "text/plain", "", {}};
+    }
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers) {
+        response.set_header(name, value);
+    }
+    response.set_content(answer.body, answer.contentType);
 }
 
 std::optional<int> HttpServer::bind(const std::string& host, int port) {

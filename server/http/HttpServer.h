@@ -8,9 +8,14 @@
 #include <string_view>
 #include <thread>
 
+#include "server/http/WebRequest.h"
+#include "server/http/WebResponse.h"
+
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace server {
 
@@ -23,6 +28,8 @@ class HttpServer {
 public:
     using RequestHandler = std::function<std::string(
         std::string_view endpoint, std::string_view body, std::string_view remoteAddress)>;
+    // A plain route beside the protocol: pictures and the development identity provider.
+    using WebHandler = std::function<WebResponse(const WebRequest&)>;
 
     // Each keep-alive connection holds a worker while it is open, so the pool is sized for the
     // number of clients served at the same time, not for the number of cores.
@@ -30,6 +37,12 @@ public:
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
+
+    // Serves GET or POST requests whose whole path matches `pattern` (a regular expression whose
+    // groups become the request's captures). Routes are added before start(); a handler that
+    // throws answers 500.
+    void addGet(const std::string& pattern, WebHandler handler);
+    void addPost(const std::string& pattern, WebHandler handler);
 
     // Binds the listening socket; port 0 takes a free one. The bound port, or nothing.
     std::optional<int> bind(const std::string& host, int port);
@@ -40,6 +53,8 @@ public:
 
 private:
     void configure(int workerThreads);
+    static void serveWeb(const WebHandler& handler, const httplib::Request& request,
+                         httplib::Response& response);
 
     RequestHandler handler_;
     Logger& logger_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "server/services/TournamentScoring.h"
 #include "server/store/BonusGameRepository.h"
 #include "server/store/Ledger.h"
 
@@ -104,6 +105,7 @@ Outcome<BonusPlay> BonusService::playOnce(Transaction& transaction, PlayerStandi
         }
         player.topWin = std::max(player.topWin, coins);
         PlayerStandingRepository::saveProgress(transaction, player);
+        TournamentScoring::addPlay(transaction, {player.id, gid, 0, coins, now});
     }
     return Outcome<BonusPlay>::success(play);
 }

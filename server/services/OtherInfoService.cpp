@@ -1,10 +1,14 @@
 #include "server/services/OtherInfoService.h"
 
+#include "server/services/TournamentSettlement.h"
 #include "server/store/PlayerRepository.h"
 
 namespace server {
 
 Outcome<OtherInfo> OtherInfoService::load(Store& store, std::string_view idCode, std::int64_t now) {
+    // Every client asks every 10 seconds, so a round's results are out soon after its end; a
+    // round that cannot be settled now is settled by a later poll or the maintenance thread.
+    TournamentSettlement::settleDue(store, now);
     OtherInfo info;
     bool knownPlayer = true;
     const bool read = store.read([&](Transaction& transaction) {

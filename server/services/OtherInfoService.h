@@ -27,7 +27,8 @@ public:
     static constexpr std::int64_t kNoticeSeconds = 300;
 
     // An empty ID code (a client before its login) gets notices only; an ID code that names no
-    // player is refused. Marks a result's first hand-over.
+    // player is refused. Settles the tournament rounds that have ended first, and marks a
+    // result's first hand-over.
     static Outcome<OtherInfo> load(Store& store, std::string_view idCode, std::int64_t now);
 };
 

@@ -7,6 +7,7 @@
 #include "server/math/PlayerProgress.h"
 #include "server/services/BankFeed.h"
 #include "server/services/ProgressService.h"
+#include "server/services/TournamentScoring.h"
 #include "server/store/BonusGameRepository.h"
 #include "server/store/FreeSpinRepository.h"
 #include "server/store/Ledger.h"
@@ -161,6 +162,9 @@ Outcome<SpinResult> SpinService::spin(Transaction& transaction, const SpinReques
     if (!settle(transaction, *player, request, stake, result, now)) {
         return Outcome<SpinResult>::failure("store_failed");
     }
+    TournamentScoring::addPlay(
+        transaction,
+        {player->id, request.gid, request.freeSpin ? 0 : stake.total(), result.prize, now});
     keepFreeSpins(transaction, player->id, request.gid, pending, request.freeSpin, stake,
                   result.outcome.freeSpins);
     keepBonusChips(transaction, math_.catalog(), player->id, request.gid, stake,

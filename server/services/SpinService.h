@@ -33,7 +33,8 @@ struct SpinResult {
 // The spin: checks the bet against the theme, the player's level, coins and pending free
 // spins, plays the machine, and commits everything the spin changes in the caller's
 // transaction: the spin record, the bet and the prize through the ledger, experience and
-// level-up rewards, the banks' shares, won free spins and bonus chips, and a big-win notice.
+// level-up rewards, the banks' shares, won free spins and bonus chips, the score in the theme's
+// tournament, and a big-win notice.
 class SpinService {
 public:
     SpinService(const GameMath& math, RandomSource& random) : math_(math), random_(random) {}

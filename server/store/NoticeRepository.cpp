@@ -27,4 +27,8 @@ std::optional<PlayerNotice> NoticeRepository::newest(Transaction& transaction, s
                         static_cast<int>(row->integer(3)), row->integer(4)};
 }
 
+std::int64_t NoticeRepository::purge(Transaction& transaction, std::int64_t before) {
+    return transaction.execute("DELETE FROM notices WHERE created_at < ?", {before});
+}
+
 }  // namespace server

@@ -29,6 +29,8 @@ public:
     // The newest notice created at or after `since` that is not about `excludedPlayerId`.
     static std::optional<PlayerNotice> newest(Transaction& transaction, std::int64_t since,
                                               std::int64_t excludedPlayerId);
+    // Drops the notices created before `before`; how many.
+    static std::int64_t purge(Transaction& transaction, std::int64_t before);
 };
 
 }  // namespace server

@@ -2,6 +2,37 @@
 
 namespace server {
 
+std::optional<std::int64_t> TournamentResultRepository::add(Transaction& transaction,
+                                                            std::int64_t roundId,
+                                                            std::int64_t playerId, int place,
+                                                            std::int64_t prize, std::int64_t now) {
+    auto row = transaction.queryOne(
+        "INSERT INTO tournament_results (round_id, player_id, place, prize, settled_at) "
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (round_id, player_id) DO NOTHING RETURNING id",
+        {roundId, playerId, place, prize, now});
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->integer(0);
+}
+
+std::vector<TournamentHistoryEntry> TournamentResultRepository::history(Transaction& transaction,
+                                                                        std::int64_t playerId,
+                                                                        int limit) {
+    const auto rows = transaction.query(
+        "SELECT r.gid, t.prize, t.place, r.ends_at FROM tournament_results t "
+        "JOIN tournament_rounds r ON r.id = t.round_id WHERE t.player_id = ? "
+        "ORDER BY r.ends_at DESC, t.id DESC LIMIT ?",
+        {playerId, limit});
+    std::vector<TournamentHistoryEntry> entries;
+    entries.reserve(rows.size());
+    for (const SqlRow& row : rows) {
+        entries.push_back({static_cast<int>(row.integer(0)), row.integer(1),
+                           static_cast<int>(row.integer(2)), row.integer(3)});
+    }
+    return entries;
+}
+
 std::optional<TournamentAward> TournamentResultRepository::nextAward(Transaction& transaction,
                                                                      std::int64_t playerId,
                                                                      std::int64_t repeatSince) {

@@ -1,0 +1,204 @@
+#include "server/http/web/DevIdentityRoutes.h"
+
+#include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "server/base/Clock.h"
+#include "server/http/HttpServer.h"
+#include "server/http/ParameterReader.h"
+#include "server/services/AvatarPainter.h"
+#include "server/services/DevIdentityService.h"
+
+namespace server {
+namespace {
+
+constexpr int kBadRequest = 400;
+constexpr int kUnauthorized = 401;
+constexpr int kForbidden = 403;
+constexpr int kServerError = 500;
+// The social network's error codes for a malformed request, a bad token and a missing
+// permission.
+constexpr int kInvalidParameterCode = 100;
+constexpr int kInvalidTokenCode = 190;
+constexpr int kPermissionCode = 200;
+constexpr std::size_t kMaxBodyBytes = 1024;
+constexpr std::string_view kBearer = "Bearer ";
+constexpr const char* kUserPath = R"(/graph/([0-9]{1,20}))";
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeString(JsonWriter& writer, std::string_view key, std::string_view value) {
+    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+    writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+void writeIdentity(JsonWriter& writer, const DevIdentity& identity) {
+    writer.StartObject();
+    writeString(writer, "id", identity.userId);
+    writeString(writer, "name", identity.name);
+    writer.EndObject();
+}
+
+std::string text(const rapidjson::StringBuffer& buffer) {
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string route(std::string_view path) {
+    return std::string(DevIdentityRoutes::kRoot) + std::string(path);
+}
+
+}  // namespace
+
+void DevIdentityRoutes::addTo(HttpServer& http, Store& store, const Clock& clock,
+                              AvatarLinks links) {
+    http.addPost(route("/login"), [&store, &clock](const WebRequest& request) {
+        return login(store, clock, request);
+    });
+    http.addGet(route(kUserPath), [&store, &clock](const WebRequest& request) {
+        return profile(store, clock, request);
+    });
+    http.addGet(route(std::string(kUserPath) + "/picture"),
+                [&store, &clock, links = std::move(links)](const WebRequest& request) {
+                    return picture(store, clock, links, request);
+                });
+    http.addGet(
+        route(std::string(kUserPath) + "/friends"),
+        [&store, &clock](const WebRequest& request) { return friends(store, clock, request); });
+}
+
+WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, const WebRequest& request) {
+    rapidjson::Document body;
+    if (request.body.size() > kMaxBodyBytes ||
+        body.Parse(request.body.data(), request.body.size()).HasParseError() || !body.IsObject() ||
+        !body.HasMember("name") || !body["name"].IsString()) {
+        return error(kBadRequest, kInvalidParameterCode, "expected {\"name\": \"...\"}");
+    }
+    const std::string_view name(body["name"].GetString(), body["name"].GetStringLength());
+    if (!ParameterReader::isPlainUtf8(name)) {
+        return error(kBadRequest, kInvalidParameterCode, "invalid name");
+    }
+    const auto session = DevIdentityService::login(store, name, clock.now());
+    if (!session) {
+        const bool refused = session.reason() != "store_failed";
+        return error(refused ? kBadRequest : kServerError, kInvalidParameterCode,
+                     refused ? "invalid name" : "try again");
+    }
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writeString(writer, "id", session->identity.userId);
+    writeString(writer, "name", session->identity.name);
+    writeString(writer, "access_token", session->accessToken);
+    writeString(writer, "token_type", "bearer");
+    writer.Key("expires_in");
+    writer.Int64(session->expiresIn);
+    writer.EndObject();
+    return WebResponse::json(200, text(buffer));
+}
+
+WebResponse DevIdentityRoutes::profile(Store& store, const Clock& clock,
+                                       const WebRequest& request) {
+    const auto identity = DevIdentityService::authorize(store, request.captures.at(0),
+                                                        accessToken(request), clock.now());
+    if (!identity) {
+        return tokenRefusal(identity.reason());
+    }
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writeIdentity(writer, *identity);
+    return WebResponse::json(200, text(buffer));
+}
+
+WebResponse DevIdentityRoutes::picture(Store& store, const Clock& clock, const AvatarLinks& links,
+                                       const WebRequest& request) {
+    const auto identity = DevIdentityService::authorize(store, request.captures.at(0),
+                                                        accessToken(request), clock.now());
+    if (!identity) {
+        return tokenRefusal(identity.reason());
+    }
+    const std::string url = links.forIdentity(identity->userId, identity->name);
+    // As on the social network, the picture path redirects to the picture unless asked not to.
+    const auto redirect = request.query.find("redirect");
+    if (redirect == request.query.end() || redirect->second != "0") {
+        return WebResponse::redirect(url);
+    }
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writer.Key("data");
+    writer.StartObject();
+    writer.Key("height");
+    writer.Int(AvatarPainter::kSize);
+    writer.Key("width");
+    writer.Int(AvatarPainter::kSize);
+    writer.Key("is_silhouette");
+    writer.Bool(AvatarLinks::initialsOf(identity->name).empty());
+    writeString(writer, "url", url);
+    writer.EndObject();
+    writer.EndObject();
+    return WebResponse::json(200, text(buffer));
+}
+
+WebResponse DevIdentityRoutes::friends(Store& store, const Clock& clock,
+                                       const WebRequest& request) {
+    const auto identity = DevIdentityService::authorize(store, request.captures.at(0),
+                                                        accessToken(request), clock.now());
+    if (!identity) {
+        return tokenRefusal(identity.reason());
+    }
+    const auto others = DevIdentityService::friends(store, *identity);
+    if (!others) {
+        return error(kServerError, kInvalidParameterCode, "try again");
+    }
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writer.Key("data");
+    writer.StartArray();
+    for (const DevIdentity& other : *others) {
+        writeIdentity(writer, other);
+    }
+    writer.EndArray();
+    writer.Key("summary");
+    writer.StartObject();
+    writer.Key("total_count");
+    writer.Uint64(others->size());
+    writer.EndObject();
+    writer.EndObject();
+    return WebResponse::json(200, text(buffer));
+}
+
+std::string_view DevIdentityRoutes::accessToken(const WebRequest& request) {
+    if (const auto token = request.query.find("access_token"); token != request.query.end()) {
+        return token->second;
+    }
+    const std::string_view header = request.authorization;
+    return header.starts_with(kBearer) ? header.substr(kBearer.size()) : std::string_view();
+}
+
+WebResponse DevIdentityRoutes::tokenRefusal(std::string_view reason) {
+    const bool foreign = reason == "foreign_token";
+    return error(foreign ? kForbidden : kUnauthorized,
+                 foreign ? kPermissionCode : kInvalidTokenCode, reason);
+}
+
+WebResponse DevIdentityRoutes::error(int status, int code, std::string_view message) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.StartObject();
+    writer.Key("error");
+    writer.StartObject();
+    writeString(writer, "message", message);
+    writeString(writer, "type",
+                code == kInvalidParameterCode ? "GraphMethodException" : "OAuthException");
+    writer.Key("code");
+    writer.Int(code);
+    writer.EndObject();
+    writer.EndObject();
+    return WebResponse::json(status, text(buffer));
+}
+
+}  // namespace server

@@ -1,0 +1,171 @@
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include "../../TestDatabase.h"
+#include "../TestServer.h"
+#include "protocol/Base64.h"
+#include "server/base/Logger.h"
+
+namespace server::testing {
+namespace {
+
+class DevIdentityRoutesTest : public ::testing::Test {
+protected:
+    struct Login {
+        std::string id;
+        std::string token;
+    };
+
+    static rapidjson::Document parse(const httplib::Result& answer) {
+        rapidjson::Document document;
+        if (!answer || document.Parse(answer->body.c_str()).HasParseError()) {
+            document.SetNull();
+        }
+        return document;
+    }
+    httplib::Result postLogin(const std::string& body) {
+        return client_.Post("/dev-identity/login", body, "application/json");
+    }
+    Login login(const std::string& name) {
+        const auto document = parse(postLogin(R"({"name":")" + name + R"("})"));
+        EXPECT_TRUE(document.IsObject() && document.HasMember("access_token")) << name;
+        if (!document.IsObject() || !document.HasMember("access_token")) {
+            return {};
+        }
+        return {document["id"].GetString(), document["access_token"].GetString()};
+    }
+    httplib::Result graph(const std::string& path, const std::string& token) {
+        return client_.Get("/dev-identity/graph" + path + "?access_token=" + token);
+    }
+    std::string serverUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
+
+    TestServer server_;
+    httplib::Client client_{"127.0.0.1", server_.port()};
+};
+
+TEST_F(DevIdentityRoutesTest, ANameSignsInToTheSameAccountWithFreshTokens) {
+    const auto answer = postLogin(R"({"name":"Ann Lee"})");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
+    const auto document = parse(answer);
+    const std::string id = document["id"].GetString();
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_STREQ(document["name"].GetString(), "Ann Lee");
+    EXPECT_EQ(std::string(document["access_token"].GetString()).size(), 64u);
+    EXPECT_EQ(document["expires_in"].GetInt64(), 86400);
+
+    const Login again = login("Ann Lee");
+    EXPECT_EQ(again.id, id);
+    EXPECT_NE(again.token, document["access_token"].GetString());
+    EXPECT_NE(login("ann lee").id, id);
+}
+
+TEST_F(DevIdentityRoutesTest, GraphReadsNeedTheAccountsOwnUnexpiredToken) {
+    const Login ann = login("Ann Lee");
+    const Login bob = login("Bob");
+    auto me = parse(graph("/" + ann.id, ann.token));
+    EXPECT_EQ(me["id"].GetString(), ann.id);
+    EXPECT_STREQ(me["name"].GetString(), "Ann Lee");
+    httplib::Headers bearer{{"Authorization", "Bearer " + ann.token}};
+    const auto withHeader = client_.Get("/dev-identity/graph/" + ann.id, bearer);
+    ASSERT_TRUE(withHeader);
+    EXPECT_EQ(withHeader->status, 200);
+
+    const auto refusal = [&](const httplib::Result& answer, int status, int code) {
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, status);
+        EXPECT_EQ(parse(answer)["error"]["code"].GetInt(), code);
+    };
+    refusal(client_.Get("/dev-identity/graph/" + ann.id), 401, 190);
+    refusal(graph("/" + ann.id, "0123"), 401, 190);
+    refusal(graph("/" + ann.id, bob.token), 403, 200);
+    refusal(graph("/" + ann.id + "/friends", bob.token), 403, 200);
+    server_.clock().advance(86400);
+    refusal(graph("/" + ann.id, ann.token), 401, 190);
+}
+
+TEST_F(DevIdentityRoutesTest, ThePictureIsADrawnPortraitOfTheName) {
+    const Login ann = login("Ann Lee");
+    const auto answer = parse(graph("/" + ann.id + "/picture",
+                                    ann.token + "&height=152&width=152&type=normal&redirect=0"));
+    ASSERT_TRUE(answer.IsObject() && answer.HasMember("data"));
+    const std::string url = answer["data"]["url"].GetString();
+    EXPECT_EQ(url, serverUrl() + "/avatars/d" + ann.id + "-AL.png");
+    EXPECT_EQ(answer["data"]["width"].GetInt(), 152);
+    EXPECT_FALSE(answer["data"]["is_silhouette"].GetBool());
+    const auto picture = client_.Get(url.substr(serverUrl().size()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+
+    const auto redirect = graph("/" + ann.id + "/picture", ann.token);
+    ASSERT_TRUE(redirect);
+    EXPECT_EQ(redirect->status, 302);
+    EXPECT_EQ(redirect->get_header_value("Location"), url);
+}
+
+TEST_F(DevIdentityRoutesTest, FriendsAreTheOtherAccounts) {
+    const Login ann = login("Ann Lee");
+    const Login bob = login("Bob");
+    const auto friends = parse(graph("/" + ann.id + "/friends", ann.token));
+    ASSERT_EQ(friends["data"].Size(), 1u);
+    EXPECT_EQ(friends["data"][0]["id"].GetString(), bob.id);
+    EXPECT_STREQ(friends["data"][0]["name"].GetString(), "Bob");
+    EXPECT_EQ(friends["summary"]["total_count"].GetInt(), 1);
+}
+
+TEST_F(DevIdentityRoutesTest, MalformedLoginsAreRefused) {
+    const std::string longName(65, 'a');
+    for (const std::string& body :
+         {std::string(), std::string("{}"), std::string("[]"), std::string(R"({"name":7})"),
+          std::string(R"({"name":""})"), std::string(R"({"name":" Ann"})"),
+          std::string(R"({"name":"Ann "})"), std::string(R"({"name":"a\u0001"})"),
+          R"({"name":")" + longName + R"("})"}) {
+        const auto answer = postLogin(body);
+        ASSERT_TRUE(answer) << body;
+        EXPECT_EQ(answer->status, 400) << body;
+        EXPECT_EQ(parse(answer)["error"]["code"].GetInt(), 100) << body;
+    }
+}
+
+TEST_F(DevIdentityRoutesTest, TheSignedInAccountsPortraitIsWhatOthersSee) {
+    const Login ann = login("Ann Lee");
+    const std::string url =
+        parse(graph("/" + ann.id + "/picture", ann.token + "&redirect=0"))["data"]["url"]
+            .GetString();
+    const std::string uid = server_
+                                .ok("login", {{"pt", "3"},
+                                              {"pa", ann.id},
+                                              {"pn", protocol::Base64::encode("Ann Lee")},
+                                              {"pi", protocol::Base64::encode(url)},
+                                              {"pf", "2"}})["uid"]
+                                .GetString();
+    const auto board = server_.ok("loadRank", {{"me", uid}, {"what", "1"}});
+    ASSERT_EQ(board["list"].Size(), 1u);
+    EXPECT_EQ(board["list"][0]["image"].GetString(), protocol::Base64::encode(url));
+}
+
+TEST(DevIdentityRoutesSettingTest, AServerWithoutTheProviderDoesNotServeIt) {
+    TestDatabase database;
+    GameServerSettings settings;
+    settings.database = database.location();
+    settings.port = 0;
+    settings.cipherPass = std::string(TestServer::kPass);
+    settings.devIdentity = false;
+    ManualClock clock(TestServer::kStartTime);
+    GameServer server(settings, clock, Logger::silent());
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    const auto answer = client.Post("/dev-identity/login", R"({"name":"Ann"})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+}
+
+}  // namespace
+}  // namespace server::testing
