@@ -142,6 +142,26 @@ std::string Family::expandEach(const RecipeValue& entries, const BindingLists& l
     return {};
 }
 
+std::string Family::expandFiles(
+    const std::vector<std::string>& files, const std::string& key, const BindingLists& lists,
+    const std::function<std::string(const FamilyInstance&, const std::string& path)>& visit) {
+    for (const std::string& path : files) {
+        std::string error;
+        const std::optional<RecipeValue> file = RecipeValue::parseFile(path, error);
+        const RecipeValue* entries = file ? file->find(key) : nullptr;
+        if (!entries || !entries->isArray()) {
+            return file ? path + ": needs a \"" + key + "\" array" : error;
+        }
+        std::string failure =
+            expandEach(*entries, lists, path,
+                       [&](const FamilyInstance& instance) { return visit(instance, path); });
+        if (!failure.empty()) {
+            return failure;
+        }
+    }
+    return {};
+}
+
 RecipeValue Family::substitute(const RecipeValue& value, const Bindings& bindings) {
     if (value.isString()) {
         const std::string& text = value.asString();

@@ -39,6 +39,11 @@ public:
     static std::string expandEach(const RecipeValue& entries, const BindingLists& lists,
                                   const std::string& origin,
                                   const std::function<std::string(const FamilyInstance&)>& visit);
+    // Reads each recipe file, which must hold the array `key`, and walks its entries as
+    // `expandEach` does, telling `visit` the file as well.
+    static std::string expandFiles(
+        const std::vector<std::string>& files, const std::string& key, const BindingLists& lists,
+        const std::function<std::string(const FamilyInstance&, const std::string& path)>& visit);
     // `value` with every "{var}" replaced: a string that is exactly "{var}" takes the bound
     // value itself (any type), other strings its text; unknown names stay as written.
     static RecipeValue substitute(const RecipeValue& value, const Bindings& bindings);

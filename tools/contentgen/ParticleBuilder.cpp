@@ -43,47 +43,40 @@ std::vector<std::string> ParticleBuilder::build(const std::vector<std::string>& 
                                                 const BindingLists& lists, const OutputTree& tree,
                                                 std::vector<ManifestEntry>& entries) {
     std::set<std::string> names;
-    for (const std::string& path : files) {
-        std::string error;
-        const std::optional<RecipeValue> file = RecipeValue::parseFile(path, error);
-        const RecipeValue* particles = file ? file->find("particles") : nullptr;
-        if (!particles || !particles->isArray()) {
-            return {file ? path + ": needs a \"particles\" array" : error};
-        }
-        const std::string failure =
-            Family::expandEach(*particles, lists, path, [&](const FamilyInstance& instance) {
-                const std::string name = instance.value.stringOr("name", "");
-                RecipeValue config =
-                    instance.value.find("config") ? *instance.value.find("config") : RecipeValue();
-                if (name.empty() || !names.insert(name).second || !config.isObject() ||
-                    !config.has("maxParticles")) {
-                    return path +
-                           ": every particle file needs a name of its own and a \"config\" with "
-                           "maxParticles ('" +
-                           name + "')";
-                }
-                if (!SceneBuilder::evaluateExpressions(config, error)) {
+    const std::string failure = Family::expandFiles(
+        files, "particles", lists, [&](const FamilyInstance& instance, const std::string& path) {
+            std::string error;
+            const std::string name = instance.value.stringOr("name", "");
+            RecipeValue config =
+                instance.value.find("config") ? *instance.value.find("config") : RecipeValue();
+            if (name.empty() || !names.insert(name).second || !config.isObject() ||
+                !config.has("maxParticles")) {
+                return path +
+                       ": every particle file needs a name of its own and a \"config\" with "
+                       "maxParticles ('" +
+                       name + "')";
+            }
+            if (!SceneBuilder::evaluateExpressions(config, error)) {
+                return path + ": " + name + ": " + error;
+            }
+            engine::ValueMap root;
+            for (const auto& [key, value] : config.asObject()) {
+                std::optional<engine::Value> converted = plistValue(key, value, error);
+                if (!converted) {
                     return path + ": " + name + ": " + error;
                 }
-                engine::ValueMap root;
-                for (const auto& [key, value] : config.asObject()) {
-                    std::optional<engine::Value> converted = plistValue(key, value, error);
-                    if (!converted) {
-                        return path + ": " + name + ": " + error;
-                    }
-                    root[key] = std::move(*converted);
-                }
-                if (!tree.write("data/" + name, engine::Plist::serialize(root), error)) {
-                    return error;
-                }
-                entries.push_back(ManifestEntry{"data/" + name, "particle", "", -1});
-                return std::string();
-            });
-        if (!failure.empty()) {
-            return {failure};
-        }
+                root[key] = std::move(*converted);
+            }
+            if (!tree.write("data/" + name, engine::Plist::serialize(root), error)) {
+                return error;
+            }
+            entries.push_back(ManifestEntry{"data/" + name, "particle", "", -1});
+            return std::string();
+        });
+    if (failure.empty()) {
+        return {};
     }
-    return {};
+    return {failure};
 }
 
 }  // namespace contentgen

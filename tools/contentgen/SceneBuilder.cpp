@@ -115,46 +115,39 @@ std::vector<std::string> SceneBuilder::build(const std::vector<std::string>& fil
                                              const BindingLists& lists, const OutputTree& tree,
                                              std::vector<ManifestEntry>& entries) {
     std::set<std::string> names;
-    for (const std::string& path : files) {
-        std::string error;
-        const std::optional<RecipeValue> file = RecipeValue::parseFile(path, error);
-        const RecipeValue* scenes = file ? file->find("scenes") : nullptr;
-        if (!scenes || !scenes->isArray()) {
-            return {file ? path + ": needs a \"scenes\" array" : error};
-        }
-        const std::string failure =
-            Family::expandEach(*scenes, lists, path, [&](const FamilyInstance& instance) {
-                const std::string name = instance.value.stringOr("name", "");
-                const RecipeValue* scene = instance.value.find("scene");
-                if (name.empty() || !names.insert(name).second || !scene || !scene->isObject() ||
-                    !scene->has("root")) {
-                    return path +
-                           ": every scene needs a name of its own and a \"scene\" with a "
-                           "\"root\" ('" +
-                           name + "')";
-                }
-                RecipeValue document = *scene;
-                document.asObject().insert_or_assign("format", RecipeValue("slots-scene"));
-                document.asObject().insert_or_assign("version", RecipeValue(1));
-                std::set<std::string> paths;
-                int lastFrame = -1;
-                if (!evaluateExpressions(document, error) ||
-                    !collectNodes(*document.find("root"), "", paths, error) ||
-                    (document.has("timeline") &&
-                     !checkTimeline(*document.find("timeline"), paths, lastFrame, error))) {
-                    return path + ": scene '" + name + "': " + error;
-                }
-                if (!tree.write("data/" + name, document.toJson() + "\n", error)) {
-                    return error;
-                }
-                entries.push_back(ManifestEntry{"data/" + name, "scene", "", lastFrame});
-                return std::string();
-            });
-        if (!failure.empty()) {
-            return {failure};
-        }
+    const std::string failure = Family::expandFiles(
+        files, "scenes", lists, [&](const FamilyInstance& instance, const std::string& path) {
+            std::string error;
+            const std::string name = instance.value.stringOr("name", "");
+            const RecipeValue* scene = instance.value.find("scene");
+            if (name.empty() || !names.insert(name).second || !scene || !scene->isObject() ||
+                !scene->has("root")) {
+                return path +
+                       ": every scene needs a name of its own and a \"scene\" with a "
+                       "\"root\" ('" +
+                       name + "')";
+            }
+            RecipeValue document = *scene;
+            document.asObject().insert_or_assign("format", RecipeValue("slots-scene"));
+            document.asObject().insert_or_assign("version", RecipeValue(1));
+            std::set<std::string> paths;
+            int lastFrame = -1;
+            if (!evaluateExpressions(document, error) ||
+                !collectNodes(*document.find("root"), "", paths, error) ||
+                (document.has("timeline") &&
+                 !checkTimeline(*document.find("timeline"), paths, lastFrame, error))) {
+                return path + ": scene '" + name + "': " + error;
+            }
+            if (!tree.write("data/" + name, document.toJson() + "\n", error)) {
+                return error;
+            }
+            entries.push_back(ManifestEntry{"data/" + name, "scene", "", lastFrame});
+            return std::string();
+        });
+    if (failure.empty()) {
+        return {};
     }
-    return {};
+    return {failure};
 }
 
 }  // namespace contentgen
