@@ -4,6 +4,7 @@
 #include "server/base/Clock.h"
 #include "server/base/Logger.h"
 #include "server/http/Dispatcher.h"
+#include "server/http/FaultInjector.h"
 #include "server/http/HttpServer.h"
 #include "server/http/endpoints/BankEndpoints.h"
 #include "server/http/endpoints/GameEndpoints.h"
@@ -15,9 +16,9 @@
 #include "server/http/endpoints/RewardEndpoints.h"
 #include "server/http/endpoints/SessionEndpoints.h"
 #include "server/http/endpoints/TournamentEndpoints.h"
-#include "server/http/endpoints/VipEndpoints.h"
 #include "server/http/web/AvatarRoutes.h"
 #include "server/http/web/DevIdentityRoutes.h"
+#include "server/http/endpoints/VipEndpoints.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
 #include "server/services/Housekeeping.h"
@@ -63,9 +64,11 @@ bool GameServer::start(std::string& error) {
     LotteryEndpoints::addTo(*dispatcher, randomSource_);
     InvitationEndpoints::addTo(*dispatcher);
     RedeemEndpoints::addTo(*dispatcher);
+    auto faults = std::make_unique<FaultInjector>(*codec_, *dispatcher, logger_);
+    faults->setRules(settings_.faults);
     auto http = std::make_unique<HttpServer>(
-        [target = dispatcher.get()](std::string_view endpoint, std::string_view body,
-                                    std::string_view remote) {
+        [target = faults.get()](std::string_view endpoint, std::string_view body,
+                                std::string_view remote) {
             return target->handle(endpoint, body, remote);
         },
         settings_.workerThreads, logger_);
@@ -76,6 +79,7 @@ bool GameServer::start(std::string& error) {
     }
     store_ = std::move(store);
     dispatcher_ = std::move(dispatcher);
+    faults_ = std::move(faults);
     http_ = std::move(http);
     port_ = *bound;
     addSocialEndpoints();
@@ -89,6 +93,7 @@ bool GameServer::start(std::string& error) {
                                     {"backend", std::string(store_->backendName())},
                                     {"schema", std::to_string(store_->schemaVersion())},
                                     {"workers", std::to_string(settings_.workerThreads)}});
+    announceFaults();
     return true;
 }
 
@@ -102,9 +107,11 @@ void GameServer::stop() {
         running_ = false;
     }
     stateChanged_.notify_all();
+    faults_->release();
     http_->stop();
     maintenance_.join();
     http_.reset();
+    faults_.reset();
     dispatcher_.reset();
     store_.reset();
     logger_.info("server_stopped");
@@ -122,6 +129,35 @@ void GameServer::addSocialEndpoints() {
     if (settings_.devIdentity) {
         DevIdentityRoutes::addTo(*http_, *store_, clock_, links);
     }
+}
+
+bool GameServer::setFaults(std::vector<FaultRule> rules, std::string& error) {
+    std::lock_guard lifecycle(lifecycleMutex_);
+    GameServerSettings candidate = settings_;
+    candidate.faults = std::move(rules);
+    if (auto problem = candidate.faultProblem()) {
+        error = *problem;
+        return false;
+    }
+    settings_.faults = std::move(candidate.faults);
+    if (faults_) {
+        faults_->setRules(settings_.faults);
+        announceFaults();
+    }
+    return true;
+}
+
+void GameServer::announceFaults() {
+    if (settings_.faults.empty()) {
+        return;
+    }
+    std::string rules;
+    for (const FaultRule& rule : settings_.faults) {
+        rules += (rules.empty() ? "" : " ") + rule.text();
+    }
+    logger_.error("fault_injection_enabled",
+                  {{"faults", rules},
+                   {"warning", "answers are spoilt on purpose; never run this for players"}});
 }
 
 std::string GameServer::baseUrl() const {

@@ -16,6 +16,7 @@ namespace server {
 
 class Clock;
 class Dispatcher;
+class FaultInjector;
 class HttpServer;
 class Logger;
 class RandomSource;
@@ -43,6 +44,9 @@ public:
     bool start(std::string& error);
     // Stops accepting, finishes the requests in flight and closes the store. Idempotent.
     void stop();
+    // Replaces the injected faults, running or not (tests change them between requests); false,
+    // with the reason in `error`, for rules the settings would refuse.
+    bool setFaults(std::vector<FaultRule> rules, std::string& error);
 
     // The port actually bound (useful with port 0); 0 before start().
     int port() const { return port_; }
@@ -58,6 +62,8 @@ private:
     // The tournament, leaderboard, picture and identity endpoints; they hand out URLs of this
     // server, so they are added once its port is known.
     void addSocialEndpoints();
+    // Tells the operator, above every log level, that answers are being spoilt on purpose.
+    void announceFaults();
     void runMaintenance();
     void purgeReplies();
 
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<protocol::MessageCodec> codec_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<FaultInjector> faults_;
     std::unique_ptr<HttpServer> http_;
     int port_ = 0;
 

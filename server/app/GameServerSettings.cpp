@@ -1,6 +1,7 @@
 #include "server/app/GameServerSettings.h"
 
 #include <charconv>
+#include <set>
 
 namespace server {
 namespace {
@@ -50,6 +51,23 @@ std::optional<std::string> GameServerSettings::problem() const {
     const bool webUrl = publicUrl.starts_with("http://") || publicUrl.starts_with("https://");
     if (!publicUrl.empty() && (!webUrl || publicUrl.ends_with('/'))) {
         return "the public URL must be http:// or https:// and a host, without a trailing slash";
+    }
+    return faultProblem();
+}
+
+std::optional<std::string> GameServerSettings::faultProblem() const {
+    std::set<std::string_view> endpoints;
+    for (const FaultRule& rule : faults) {
+        if (auto reason = rule.problem()) {
+            return "the fault " + rule.text() + ": " + *reason;
+        }
+        if (!endpoints.insert(rule.endpoint).second) {
+            return "more than one fault for the endpoint " + rule.endpoint;
+        }
+    }
+    if (!faults.empty() && !allowFaultsOnNetwork && !listensOnLoopback()) {
+        return "fault injection is refused on " + host +
+               ", which other machines can reach, unless --allow-faults-on-network is given";
     }
     return std::nullopt;
 }

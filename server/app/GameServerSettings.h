@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "server/http/FaultRule.h"
 
 namespace server {
 
@@ -25,12 +28,19 @@ struct GameServerSettings {
     // Serve the development identity provider under /dev-identity.
     bool devIdentity = true;
 
+    // Faults injected into the answers, for client tests; none unless asked for.
+    std::vector<FaultRule> faults;
+    // Faults are refused on an address other machines can reach unless this is set.
+    bool allowFaultsOnNetwork = false;
+
     // Parses "HOST:PORT" or "[IPv6]:PORT" into host and port; false for anything else.
     bool setListen(std::string_view listen);
     // Whether the host only takes connections from this machine.
     bool listensOnLoopback() const;
     // The reason the settings cannot run a server, or nothing when they can.
     std::optional<std::string> problem() const;
+    // The reason the faults cannot run: a bad or repeated rule, or a reachable address.
+    std::optional<std::string> faultProblem() const;
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "config/BuildConfig.h"
 
@@ -20,6 +21,24 @@ bool passOnCommandLine(int argc, char** argv) {
         }
     }
     return false;
+}
+
+// Parses every --fault into the settings and checks them together with the listening address.
+bool readFaults(const std::vector<std::string>& texts, GameServerSettings& settings) {
+    std::string error;
+    for (const std::string& text : texts) {
+        auto rule = FaultRule::parse(text, error);
+        if (!rule) {
+            std::fprintf(stderr, "--fault: %s\n", error.c_str());
+            return false;
+        }
+        settings.faults.push_back(std::move(*rule));
+    }
+    if (auto problem = settings.faultProblem()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,6 +78,13 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
                                                       {"error", Logger::Level::Error}};
     app.add_option("--log-level", result.logLevel, "debug, info, warning or error")
         ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+    std::vector<std::string> faults;
+    app.add_option("--fault", faults,
+                   "Inject a fault for client tests, ENDPOINT:KIND[:PARAM][:every=N|:chance=P] "
+                   "(repeatable; see docs/operations.md)")
+        ->allow_extra_args(false);
+    app.add_flag("--allow-faults-on-network", settings.allowFaultsOnNetwork,
+                 "Allow --fault on an address other machines can reach");
     std::string filePass;
     // Only read from the settings file; hidden from the help.
     app.add_option(std::string(kPassOption), filePass)->group("");
@@ -77,6 +103,10 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
     }
     if (!settings.setListen(listen)) {
         std::fprintf(stderr, "--listen expects HOST:PORT\n");
+        result.exitCode = 2;
+        return result;
+    }
+    if (!readFaults(faults, settings)) {
         result.exitCode = 2;
         return result;
     }

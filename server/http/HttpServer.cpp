@@ -28,6 +28,13 @@ void allowQuickRebind(int socket) {
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
+// The library always answers a routed request; a body provider that fails before its first
+// byte makes it close the connection after the headers, so the peer never gets an answer.
+void cutWithoutAnswer(httplib::Response& response) {
+    response.set_content_provider(
+        1, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+}
+
 }  // namespace
 
 HttpServer::HttpServer(RequestHandler handler, int workerThreads, Logger& logger)
@@ -51,11 +58,16 @@ void HttpServer::configure(int workerThreads) {
     server_->set_read_timeout(kReadTimeoutSeconds, 0);
     server_->set_write_timeout(kWriteTimeoutSeconds, 0);
     server_->set_payload_max_length(kMaxPayloadBytes);
-    server_->Post(kEndpointPattern, [this](const httplib::Request& request,
-                                           httplib::Response& response) {
-        const std::string endpoint = request.matches[1];
-        response.set_content(handler_(endpoint, request.body, request.remote_addr), "text/plain");
-    });
+    server_->Post(kEndpointPattern,
+                  [this](const httplib::Request& request, httplib::Response& response) {
+                      const std::string endpoint = request.matches[1];
+                      auto answer = handler_(endpoint, request.body, request.remote_addr);
+                      if (answer) {
+                          response.set_content(*answer, "text/plain");
+                      } else {
+                          cutWithoutAnswer(response);
+                      }
+                  });
 }
 
 void HttpServer::addGet(const std::string& pattern, WebHandler handler) {

@@ -26,7 +26,8 @@ class Logger;
 // back whatever text that returns; it knows nothing of the protocol.
 class HttpServer {
 public:
-    using RequestHandler = std::function<std::string(
+    // The answer body, or nothing to cut the connection instead of answering.
+    using RequestHandler = std::function<std::optional<std::string>(
         std::string_view endpoint, std::string_view body, std::string_view remoteAddress)>;
     // A plain route beside the protocol: pictures and the development identity provider.
     using WebHandler = std::function<WebResponse(const WebRequest&)>;

@@ -37,5 +37,28 @@ TEST(GameServerSettingsTest, APassIsRequired) {
     EXPECT_TRUE(settings.problem());
 }
 
+TEST(GameServerSettingsTest, FaultsRunOnLoopbackOnlyUnlessAllowedAndOncePerEndpoint) {
+    GameServerSettings settings;
+    settings.cipherPass = "Some-Pass-Of-19-Chr";
+    EXPECT_TRUE(settings.faults.empty());
+    settings.faults = {FaultRule::of("spin", FaultKind::Fail)};
+    for (const char* host : {"127.0.0.1", "::1", "localhost"}) {
+        settings.host = host;
+        EXPECT_FALSE(settings.problem()) << host;
+    }
+    for (const char* host : {"0.0.0.0", "::", "192.168.1.20", "slots.example.com"}) {
+        settings.host = host;
+        EXPECT_TRUE(settings.problem()) << host;
+    }
+    settings.allowFaultsOnNetwork = true;
+    EXPECT_FALSE(settings.problem());
+    settings.faults.push_back(FaultRule::of("spin", FaultKind::Close));
+    EXPECT_TRUE(settings.problem());
+    settings.faults.back() = FaultRule::of("spin", FaultKind::Delay);
+    settings.faults.back().endpoint = "login";
+    settings.faults.back().every = 0;
+    EXPECT_TRUE(settings.problem());
+}
+
 }  // namespace
 }  // namespace server

@@ -76,5 +76,27 @@ TEST_F(ServerCommandLineTest, RefusesThePassOnTheCommandLineAndBadValues) {
     EXPECT_EQ(parse({"--log-level", "warning"}).logLevel, Logger::Level::Warning);
 }
 
+TEST_F(ServerCommandLineTest, FaultsComeOnlyWhenAskedForAndNeverUnnoticedOnTheNetwork) {
+    EXPECT_TRUE(parse({}).settings.faults.empty());
+    const std::string file = writeSettings("fault = [\"spin:fail\", \"login:delay:5\"]\n");
+    const auto fromFile = parse({"--config", file});
+    ASSERT_FALSE(fromFile.exitCode);
+    ASSERT_EQ(fromFile.settings.faults.size(), 2U);
+    EXPECT_EQ(fromFile.settings.faults[1].text(), "login:delay:5");
+
+    const auto repeated = parse({"--fault", "spin:lost:every=2", "--fault", "handshake:stale-lt"});
+    ASSERT_FALSE(repeated.exitCode);
+    ASSERT_EQ(repeated.settings.faults.size(), 2U);
+    EXPECT_EQ(repeated.settings.faults[0].kind, FaultKind::Lost);
+
+    EXPECT_TRUE(parse({"--fault", "spin:explode"}).exitCode);
+    EXPECT_TRUE(parse({"--fault", "spin:fail", "--fault", "spin:close"}).exitCode);
+    EXPECT_TRUE(parse({"--fault", "spin:fail", "--listen", "0.0.0.0:8480"}).exitCode);
+    const auto allowed =
+        parse({"--fault", "spin:fail", "--listen", "0.0.0.0:8480", "--allow-faults-on-network"});
+    EXPECT_FALSE(allowed.exitCode);
+    EXPECT_TRUE(allowed.settings.allowFaultsOnNetwork);
+}
+
 }  // namespace
 }  // namespace server
