@@ -1,8 +1,8 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,7 +117,11 @@ TEST_F(ServerPicturesTest, TheCacheFileOfAURLIsNamedByItsMD5InThePlayersFolder) 
     EXPECT_EQ(Server::getPlayerImagePath(kUrl),
               disk_.directory() + "players/" + kUrlDigest + ".png");
     const std::string name = fs::path(Server::getPlayerImagePath(kOtherUrl)).filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-f]{32}\\.png"))) << name;
+    ASSERT_EQ(name.size(), 36u) << name;
+    EXPECT_TRUE(name.ends_with(".png")) << name;
+    EXPECT_TRUE(std::all_of(name.begin(), name.begin() + 32, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    })) << name;
 }
 
 TEST_F(ServerPicturesTest, APortraitIsTheBackgroundWithTheDefaultPictureClippedInside) {
