@@ -12,6 +12,7 @@
 #include "server/admin/GrantVipCommand.h"
 #include "server/admin/ListPlayersCommand.h"
 #include "server/admin/ShowPlayerCommand.h"
+#include "server/admin/TournamentCommand.h"
 #include "server/app/GameServerSettings.h"
 #include "server/base/Logger.h"
 #include "server/store/Store.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<AdminCommand>> AdminCommandLine::commands() {
     all.push_back(std::make_unique<ListPlayersCommand>());
     all.push_back(std::make_unique<ShowPlayerCommand>());
     all.push_back(std::make_unique<AuditLedgerCommand>());
+    all.push_back(std::make_unique<TournamentCommand>());
     return all;
 }
 
