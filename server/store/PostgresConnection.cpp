@@ -124,7 +124,16 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
     // standard error.
     PQsetNoticeProcessor(
         connection->connection_, [](void*, const char*) {}, nullptr);
+    connection->configureSession();
     return connection;
+}
+
+void PostgresConnection::configureSession() {
+    // A sequential scan takes a predicate lock on the whole table, so that under SERIALIZABLE
+    // every concurrent insert into it conflicts; the planner picks one for small tables. With
+    // sequential scans priced out, the indexed lookups of the requests lock only their keys.
+    // A server that does not know the setting (a compatible distributed database) keeps going.
+    runScript("SET enable_seqscan = off");
 }
 
 PostgresResult PostgresConnection::execute(std::string_view sql,
@@ -182,7 +191,11 @@ bool PostgresConnection::ensureConnected() {
     }
     statements_.clear();
     PQreset(connection_);
-    return PQstatus(connection_) == CONNECTION_OK;
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        return false;
+    }
+    configureSession();
+    return true;
 }
 
 std::string PostgresConnection::errorMessage() const {

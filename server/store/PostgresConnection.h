@@ -69,6 +69,9 @@ public:
 private:
     explicit PostgresConnection(pg_conn* connection) : connection_(connection) {}
 
+    // The session settings every connection of the store runs with.
+    void configureSession();
+
     // The name of the prepared statement for this text and these parameter types, preparing it
     // when new; empty (with `failure` set) when the server refuses it.
     std::string prepared(std::string_view sql, std::span<const SqlValue> parameters,

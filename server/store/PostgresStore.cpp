@@ -183,7 +183,7 @@ PostgresStore::Outcome PostgresStore::run(PostgresConnection& connection, const 
 void PostgresStore::backOff(int attempt) {
     // Randomised and growing, so that transactions that collided do not collide again in step.
     thread_local std::minstd_rand random(std::random_device{}());
-    const int ceiling = 100 << std::min(attempt, 6);
+    const int ceiling = 100 << std::min(attempt, 8);
     std::uniform_int_distribution<int> micros(ceiling / 4, ceiling);
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
 }
