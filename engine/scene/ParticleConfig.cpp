@@ -20,6 +20,8 @@ public:
     bool ok() const { return ok_; }
     void fail() { ok_ = false; }
 
+    bool has(std::string_view key) const { return find(key) != nullptr; }
+
     const Value* find(std::string_view key) const {
         const auto found = map_.find(key);
         return found == map_.end() ? nullptr : &found->second;
@@ -117,35 +119,20 @@ private:
     bool ok_ = true;
 };
 
-// Reads a key whose value is a name that `lookUp` knows; absent leaves `out` unchanged.
-template <typename T, typename LookUp>
-void readChoice(PlistFields& fields, std::string_view key, LookUp lookUp, T& out) {
-    if (!fields.find(key)) {
-        return;
-    }
-    std::string name;
-    fields.read(key, name);
-    if (const std::optional<T> value = lookUp(name)) {
-        out = *value;
-    } else {
-        fields.fail();
-    }
-}
-
 constexpr std::array kModes{
     NamedValue<ParticleConfig::Mode>{"gravity", ParticleConfig::Mode::Gravity},
     NamedValue<ParticleConfig::Mode>{"radius", ParticleConfig::Mode::Radius},
 };
 
 void readCommon(PlistFields& fields, ParticleConfig& config) {
-    readChoice(
+    readNamed(
         fields, "emitterMode", [](std::string_view name) { return valueNamed(kModes, name); },
         config.mode);
     fields.read("maxParticles", config.maxParticles);
     fields.read("duration", config.duration);
     fields.read("life", config.life);
     fields.read("lifeVariance", config.lifeVariance);
-    readChoice(fields, "positionType", ParticleConfig::positionTypeNamed, config.positionType);
+    readNamed(fields, "positionType", ParticleConfig::positionTypeNamed, config.positionType);
     fields.read("sourcePositionVariance", config.sourcePositionVariance);
     fields.read("angle", config.angle);
     fields.read("angleVariance", config.angleVariance);
@@ -163,7 +150,7 @@ void readCommon(PlistFields& fields, ParticleConfig& config) {
     fields.read("endSpinVariance", config.endSpinVariance);
     fields.read("textureFrame", config.textureFrame);
     fields.read("textureImage", config.textureImage);
-    readChoice(fields, "blend", BlendFunc::named, config.blend);
+    readNamed(fields, "blend", BlendFunc::named, config.blend);
 }
 
 void readGravityMode(PlistFields& fields, ParticleConfig& config) {

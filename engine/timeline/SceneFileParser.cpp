@@ -45,21 +45,7 @@ auto inTable(const std::array<NamedValue<T>, N>& table) {
     return [&table](std::string_view name) { return valueNamed(table, name); };
 }
 
-// Reads a member whose value is a name that `lookUp` knows; absent leaves `out` unchanged.
-template <typename T, typename LookUp>
-void readNamed(JsonObjectReader& reader, std::string_view key, LookUp lookUp, T& out) {
-    if (!reader.has(key)) {
-        return;
-    }
-    std::string name;
-    reader.read(key, name);
-    if (const std::optional<T> value = lookUp(name)) {
-        out = *value;
-    } else {
-        reader.fail();
-    }
-}
-
+// As the plain `readNamed`, for a member that the description keeps optional.
 template <typename T, typename LookUp>
 void readNamed(JsonObjectReader& reader, std::string_view key, LookUp lookUp,
                std::optional<T>& out) {

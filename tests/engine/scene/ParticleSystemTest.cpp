@@ -214,6 +214,9 @@ TEST_F(ParticleFileTest, InvalidFilesLoadAsNothing) {
              "<key>maxParticles</key><integer>10</integer><key>life</key><real>0</real>",
              "<key>maxParticles</key><integer>10</integer><key>duration</key><real>-2</real>",
              "<key>maxParticles</key><integer>10</integer><key>emitterMode</key><string>x</string>",
+             "<key>maxParticles</key><integer>10</integer><key>positionType</key><string>world</"
+             "string>",
+             "<key>maxParticles</key><integer>10</integer><key>blend</key><string>screen</string>",
              "<key>maxParticles</key><integer>10</integer><key>gravity</key><array><real>1</real></"
              "array>",
              "<key>maxParticles</key><integer>10</integer><key>angle</key><string>up</string>",

@@ -190,6 +190,8 @@ TEST_F(SceneFileLoaderTest, MalformedFilesLoadAsNothing) {
         {"other version", R"({"format": "slots-scene", "version": 2, "root": {"type": "Node"}})"},
         {"no root", R"({"format": "slots-scene", "version": 1})"},
         {"unknown type", sceneText(R"({"type": "Widget"})")},
+        {"unknown blend", sceneText(R"({"type": "Node", "blend": "screen"})")},
+        {"unknown alignment", sceneText(R"({"type": "Label", "hAlign": "justify"})")},
         {"wrong member type", sceneText(R"({"type": "Node", "position": "1,2"})")},
         {"opacity out of range", sceneText(R"({"type": "Node", "opacity": 256})")},
         {"colour out of range", sceneText(R"({"type": "Node", "color": [0, 0, 300]})")},
