@@ -134,12 +134,11 @@ bool PostgresStore::write(const Work& work) {
 
 bool PostgresStore::runWithRetries(const char* begin, const Work& work) {
     PostgresConnection* connection = acquire();
-    Outcome outcome = Outcome::Conflict;
-    int attempt = 0;
-    for (; attempt < kMaxAttempts && outcome == Outcome::Conflict; ++attempt) {
-        if (attempt > 0) {
-            backOff(attempt);
-        }
+    const auto deadline = std::chrono::steady_clock::now() + kRetryBudget;
+    Outcome outcome = run(*connection, begin, work);
+    int attempt = 1;
+    for (; outcome == Outcome::Conflict && std::chrono::steady_clock::now() < deadline; ++attempt) {
+        backOff(attempt);
         outcome = run(*connection, begin, work);
     }
     release(connection);
@@ -183,7 +182,7 @@ PostgresStore::Outcome PostgresStore::run(PostgresConnection& connection, const 
 void PostgresStore::backOff(int attempt) {
     // Randomised and growing, so that transactions that collided do not collide again in step.
     thread_local std::minstd_rand random(std::random_device{}());
-    const int ceiling = 100 << std::min(attempt, 8);
+    const int ceiling = 100 << std::min(attempt, 7);
     std::uniform_int_distribution<int> micros(ceiling / 4, ceiling);
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
 }

@@ -28,8 +28,9 @@ public:
     static std::unique_ptr<PostgresStore> open(const std::string& location, int connections,
                                                Logger& logger, std::string& error);
 
-    // A write is tried this many times before its conflicts count as a failure.
-    static constexpr int kMaxAttempts = 30;
+    // A transaction aborted for conflicts is run again until this much time has passed; a burst
+    // of first logins that all insert next to each other in one index page can take that long.
+    static constexpr std::chrono::milliseconds kRetryBudget{3000};
 
     bool read(const Work& work) override;
     bool write(const Work& work) override;
