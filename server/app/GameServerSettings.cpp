@@ -3,6 +3,8 @@
 #include <charconv>
 #include <set>
 
+#include <arpa/inet.h>
+
 namespace server {
 namespace {
 
@@ -35,7 +37,16 @@ bool GameServerSettings::setListen(std::string_view listen) {
 }
 
 bool GameServerSettings::listensOnLoopback() const {
-    return host == "localhost" || host == "::1" || host.starts_with("127.");
+    // Numeric addresses only: a name such as "127.example.com" may resolve anywhere.
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET, host.c_str(), &ipv4) == 1) {
+        return (ntohl(ipv4.s_addr) >> 24) == 127;
+    }
+    if (inet_pton(AF_INET6, host.c_str(), &ipv6) == 1) {
+        return IN6_IS_ADDR_LOOPBACK(&ipv6);
+    }
+    return host == "localhost";
 }
 
 std::optional<std::string> GameServerSettings::problem() const {

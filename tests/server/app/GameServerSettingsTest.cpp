@@ -42,11 +42,12 @@ TEST(GameServerSettingsTest, FaultsRunOnLoopbackOnlyUnlessAllowedAndOncePerEndpo
     settings.cipherPass = "Some-Pass-Of-19-Chr";
     EXPECT_TRUE(settings.faults.empty());
     settings.faults = {FaultRule::of("spin", FaultKind::Fail)};
-    for (const char* host : {"127.0.0.1", "::1", "localhost"}) {
+    for (const char* host : {"127.0.0.1", "127.8.9.10", "::1", "localhost"}) {
         settings.host = host;
         EXPECT_FALSE(settings.problem()) << host;
     }
-    for (const char* host : {"0.0.0.0", "::", "192.168.1.20", "slots.example.com"}) {
+    for (const char* host :
+         {"0.0.0.0", "::", "192.168.1.20", "slots.example.com", "127.example.com", "::ffff:1"}) {
         settings.host = host;
         EXPECT_TRUE(settings.problem()) << host;
     }
