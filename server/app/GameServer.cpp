@@ -16,9 +16,9 @@
 #include "server/http/endpoints/RewardEndpoints.h"
 #include "server/http/endpoints/SessionEndpoints.h"
 #include "server/http/endpoints/TournamentEndpoints.h"
+#include "server/http/endpoints/VipEndpoints.h"
 #include "server/http/web/AvatarRoutes.h"
 #include "server/http/web/DevIdentityRoutes.h"
-#include "server/http/endpoints/VipEndpoints.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
 #include "server/services/Housekeeping.h"
@@ -55,6 +55,7 @@ bool GameServer::start(std::string& error) {
     }
     codec_ = std::make_unique<protocol::MessageCodec>(settings_.cipherPass);
     auto dispatcher = std::make_unique<Dispatcher>(*codec_, *store, clock_, logger_);
+    dispatcher->limitRates(settings_.playerRequestsPerSecond, settings_.addressRequestsPerSecond);
     SessionEndpoints::addTo(*dispatcher);
     OtherInfoEndpoints::addTo(*dispatcher);
     GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_);

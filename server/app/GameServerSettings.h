@@ -22,6 +22,10 @@ struct GameServerSettings {
     int workerThreads = 64;
     // Parallel read-only database connections.
     int readConnections = 8;
+    // Requests per second (bursts of twice as many) one player ("uid") and one client address
+    // may make to this instance; 0 is unlimited (the default of embedded servers and tests).
+    double playerRequestsPerSecond = 0;
+    double addressRequestsPerSecond = 0;
     // Scheme and host (no trailing slash) players reach the server at, for the picture URLs it
     // hands out; empty: the listening address.
     std::string publicUrl;

@@ -13,6 +13,9 @@ namespace server {
 namespace {
 
 constexpr std::string_view kPassOption = "--cipher-pass";
+// A person at the game makes a few requests a second at most; ten, with bursts of twenty, leaves
+// room for the client's parallel record loads and stops a scripted flood.
+constexpr double kPlayerRequestsPerSecond = 10;
 
 bool passOnCommandLine(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
@@ -61,6 +64,17 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--readers", settings.readConnections, "Read-only database connections")
         ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    // slots-server limits each player; the address limit is for an instance that faces the
+    // players directly (behind a proxy every request comes from the proxy's address).
+    settings.playerRequestsPerSecond = kPlayerRequestsPerSecond;
+    app.add_option("--player-rate", settings.playerRequestsPerSecond,
+                   "Requests per second per player, bursts of twice as many (0: unlimited)")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    app.add_option("--address-rate", settings.addressRequestsPerSecond,
+                   "Requests per second per client address, bursts of twice as many (0: unlimited)")
+        ->check(CLI::Range(0.0, 1e6))
         ->capture_default_str();
     app.add_option("--public-url", settings.publicUrl,
                    "Scheme and host players reach the server at, for picture URLs "

@@ -49,6 +49,16 @@ TEST_F(ServerCommandLineTest, DefaultsMatchTheClientsBuiltInServer) {
     EXPECT_EQ(commandLine.settings.cipherPass, config::kCipherPass);
 }
 
+TEST_F(ServerCommandLineTest, PlayersAreRateLimitedByDefaultAndAddressesOnRequest) {
+    const auto defaults = parse({});
+    EXPECT_GT(defaults.settings.playerRequestsPerSecond, 0);
+    EXPECT_EQ(defaults.settings.addressRequestsPerSecond, 0);
+    const auto chosen = parse({"--player-rate", "0", "--address-rate", "250"});
+    EXPECT_EQ(chosen.settings.playerRequestsPerSecond, 0);
+    EXPECT_EQ(chosen.settings.addressRequestsPerSecond, 250);
+    EXPECT_TRUE(parse({"--player-rate", "-1"}).exitCode);
+}
+
 TEST_F(ServerCommandLineTest, TheCommandLineOverridesTheSettingsFile) {
     const std::string file = writeSettings(
         "db = \"sqlite:/tmp/from-file.db\"\nlisten = \"0.0.0.0:9000\"\nthreads = 16\n"
