@@ -116,6 +116,25 @@ TEST_F(FaultInjectorTest, WithoutFaultsEveryAnswerIsTheServersOwn) {
     EXPECT_TRUE(accepted("login", login()).IsObject());
 }
 
+TEST_F(FaultInjectorTest, TheStartAnnouncesFaultsAboveEveryLogLevel) {
+    std::vector<std::string> lines;
+    Logger errorsOnly([&lines](std::string_view line) { lines.emplace_back(line); },
+                      Logger::Level::Error);
+    GameServerSettings settings;
+    settings.database = database_.location();
+    settings.port = 0;
+    settings.cipherPass = std::string(kPass);
+    settings.faults = rules({"spin:lost:every=3"});
+    GameServer server(settings, clock_, errorsOnly);
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(
+        lines[0].find("level=error event=fault_injection_enabled faults=\"spin:lost:every=3\""),
+        std::string::npos)
+        << lines[0];
+}
+
 TEST_F(FaultInjectorTest, AnswersThatNeverArriveLeaveNothingBehind) {
     for (const char* fault : {"login:close", "login:hang:50"}) {
         SCOPED_TRACE(fault);
