@@ -27,9 +27,16 @@ RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int workerT
                 clients.push_back(std::move(client));
             }
         }
-        httplib::Client& client = *clients[next_.fetch_add(1) % clients.size()];
-        const std::string type = request.get_header_value("Content-Type");
-        auto answer = client.Post(request.path, request.body, type.empty() ? "text/plain" : type);
+        const std::string typeHeader = request.get_header_value("Content-Type");
+        const std::string type = typeHeader.empty() ? "text/plain" : typeHeader;
+        const std::size_t first = next_.fetch_add(1);
+        auto answer = clients[first % clients.size()]->Post(request.path, request.body, type);
+        if (!answer) {
+            // A keep-alive connection the backend had just closed, or a backend that is gone: the
+            // next one gets the request. Sending a request twice is safe in this protocol, whose
+            // server answers a repeated identical request with its first answer.
+            answer = clients[(first + 1) % clients.size()]->Post(request.path, request.body, type);
+        }
         if (!answer) {
             response.status = 502;
             return;
