@@ -1,22 +1,10 @@
 #include "TestServer.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include "server/base/Logger.h"
 
 namespace server::testing {
-
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "slots-server-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 TestServer::TestServer() {
     start(nullptr);
@@ -28,7 +16,7 @@ TestServer::TestServer(RandomSource& randomSource) {
 
 void TestServer::start(RandomSource* randomSource) {
     GameServerSettings settings;
-    settings.database = "sqlite:" + (folder_.path() / "players.db").string();
+    settings.database = database_.location();
     settings.port = 0;
     settings.cipherPass = std::string(kPass);
     settings.workerThreads = 8;

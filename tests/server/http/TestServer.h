@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include "../TestDatabase.h"
 #include "protocol/MessageCodec.h"
 #include "protocol/ParameterMap.h"
 #include "server/app/GameServer.h"
@@ -16,18 +16,7 @@
 
 namespace server::testing {
 
-// A fresh temporary folder, removed with everything in it by the destructor.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// A game server on a free loopback port over a fresh SQLite file in its own temporary folder,
+// A game server on a free loopback port over a fresh database of the test run's backend,
 // with a manual clock, and a keep-alive client that speaks the protocol to it.
 class TestServer {
 public:
@@ -61,7 +50,7 @@ public:
 private:
     void start(RandomSource* randomSource);
 
-    TemporaryFolder folder_;
+    TestDatabase database_;
     ManualClock clock_{kStartTime};
     protocol::MessageCodec codec_{kPass};
     std::unique_ptr<GameServer> server_;

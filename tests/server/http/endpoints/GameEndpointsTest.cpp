@@ -477,7 +477,10 @@ TEST_F(GameEndpointsTest, ParallelSpinsOfOnePlayerNeverOverdraw) {
     Random replay(seed);
     const std::int64_t prize = theme1_.spin(50, replay).prizeMicros(Coins::fromWhole(1));
     constexpr int kSpins = 64;
-    for (int index = 0; index < kSpins; ++index) {
+    // A backend may run a spin's transaction again after a conflict (PostgreSQL does), and each
+    // run draws again: leave a seed for every run.
+    constexpr int kDrawsPerSpin = 50;
+    for (int index = 0; index < kSpins * kDrawsPerSpin; ++index) {
         random_.queue(seed);
     }
     const std::int64_t affordable = 1 + (start - bet) / (bet - prize);
