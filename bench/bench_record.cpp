@@ -3,12 +3,14 @@
 // (coins, experience and status points change; the rest is stored again unchanged).
 // Run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true for the median.
 #include <cstdint>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/testing/Harness.h"
 #include "net/RecordSaveBatch.h"
 #include "net/Server.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
 namespace {
@@ -60,5 +62,37 @@ void BM_RecordLoadSavedFieldByField(benchmark::State& state) {
     benchmark::DoNotOptimize(Server::getUserCoins());
 }
 BENCHMARK(BM_RecordLoadSavedFieldByField)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The real loader end to end: a sealed "loadinfo" answer opened, parsed, applied and durably
+// saved by Server::loadInfo, delivered through the harness's FakeHttp at the next frame.
+void BM_LoadInfoAnswerAppliedToTheStore(benchmark::State& state) {
+    engine::testing::Harness harness;
+    TemporaryPlayerStore store;
+    const ScriptedServer server(harness.http());
+    Server::setIDCode("K7Q2M9XA");
+    std::int64_t spin = 0;
+    bool loaded = false;
+    for (auto _ : state) {
+        const std::string player =
+            R"({"lv":")" + std::to_string(12 + spin / 50) + R"(","exp":")" +
+            std::to_string(31'000 + spin * 40) + R"(","coins":")" +
+            std::to_string(1'250'000 + spin % 97) + R"(.500000","statusLv":"3","statusPoints":")" +
+            std::to_string(7'300 + spin) +
+            R"(","dailyReward":"1700000000","videoReward":"1700003600",)"
+            R"("freeCoinDate":"1700000000","freeCoinCount":"2","lotteryPurchased":"0",)"
+            R"("shareDate":"1699990000","rateVersion":"1.0","shareVersion":""})";
+        ++spin;
+        Server::loadInfo([&loaded](bool ok) { loaded = ok; }, false);
+        server.answer(harness.http().requests().size() - 1,
+                      R"({"status":"ok","uid":"K7Q2M9XA","bank":"1",)"
+                      R"("vip":"2|1700000000|1702592000|50000","viptype":"gold","player":[)" +
+                          player + "]}");
+        harness.stepFrames(1);
+    }
+    if (!loaded) {
+        state.SkipWithError("the record load failed");
+    }
+}
+BENCHMARK(BM_LoadInfoAnswerAppliedToTheStore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
