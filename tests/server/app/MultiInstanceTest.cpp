@@ -173,5 +173,54 @@ TEST_F(MultiInstanceTest, ParallelFirstLoginsThroughAllInstancesCreditEachPlayer
     EXPECT_TRUE(audit().empty());
 }
 
+TEST_F(MultiInstanceTest, SpinsThroughAllInstancesAgreeWithTheLedger) {
+    constexpr int kPlayers = 4;
+    constexpr int kSpinsPerPlayer = 30;
+    std::vector<int> accepted(kPlayers, 0);
+    std::vector<std::thread> threads;
+    for (int player = 0; player < kPlayers; ++player) {
+        threads.emplace_back([&, player] {
+            RoundRobinClient client(*this);
+            rapidjson::Document login;
+            login.Parse(
+                client.call("login", guestLogin("spinner-" + std::to_string(player), 2)).c_str());
+            if (!login.IsObject() || !login.HasMember("uid")) {
+                return;
+            }
+            const std::string uid = login["uid"].GetString();
+            for (int spin = 0; spin < kSpinsPerPlayer; ++spin) {
+                // Each spin is a request of its own: its "lt" differs from the others'.
+                const std::string answer = client.call(
+                    "spin", {{"uid", uid},
+                             {"game", "1"},
+                             {"line", "50"},
+                             {"bet", "0.200000"},
+                             {"fs", "0"},
+                             {"lt", std::to_string(clock_.now() - kSpinsPerPlayer + spin)}});
+                rapidjson::Document document;
+                document.Parse(answer.c_str());
+                accepted[static_cast<std::size_t>(player)] +=
+                    document.IsObject() && document.HasMember("code") && document["code"] == "ok"
+                        ? 1
+                        : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::int64_t total = 0;
+    for (int player = 0; player < kPlayers; ++player) {
+        // Paid spins are refused while won free spins are pending, so not every one is taken.
+        EXPECT_GT(accepted[static_cast<std::size_t>(player)], 0) << player;
+        total += accepted[static_cast<std::size_t>(player)];
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM spins"), total);
+    // Every accepted paid spin took its bet once, whichever instance served it.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger WHERE reason = 'spin_bet'"),
+              count("SELECT COUNT(*) FROM spins WHERE is_free = 0"));
+    EXPECT_TRUE(audit().empty());
+}
+
 }  // namespace
 }  // namespace server::testing
