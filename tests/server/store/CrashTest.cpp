@@ -25,8 +25,8 @@ constexpr int kPlayers = 8;
 constexpr int kKills = 6;
 
 // A writer process killed with SIGKILL at random moments, again and again: every transaction it
-// saw committed must be there afterwards, whole (answer and both ledger rows), and nothing else
-// may be half there.
+// saw committed must be there afterwards, whole (answer and both ledger rows), nothing else may
+// be half there, and the database passes its integrity check.
 class CrashTest : public StoreFixture {
 protected:
     void createPlayers() {
@@ -132,7 +132,17 @@ TEST_F(CrashTest, KilledWritersLoseNoCommittedTransactionAndLeaveNoHalfOfOne) {
     EXPECT_EQ(orphanRows, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ledger WHERE reason <> 'test'"),
               2 * static_cast<std::int64_t>(stored.size()));
-    if (!database_.isPostgres()) {
+    if (database_.isPostgres()) {
+        // amcheck verifies every B-tree index of the schema against its ordering invariants.
+        EXPECT_TRUE(store().write([](Transaction& transaction) {
+            transaction.execute("CREATE EXTENSION IF NOT EXISTS amcheck");
+            const auto checked = transaction.query(
+                "SELECT bt_index_check(c.oid, true) FROM pg_index i "
+                "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_am a ON a.oid = c.relam "
+                "WHERE a.amname = 'btree' AND c.relnamespace = CAST('public' AS regnamespace)");
+            return !checked.empty();
+        }));
+    } else {
         std::string integrity;
         store().read([&](Transaction& transaction) {
             integrity = transaction.queryOne("PRAGMA integrity_check")->text(0);
