@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "server/math/LineEvaluator.h"
@@ -19,6 +21,11 @@ struct LineCase {
     LineEvaluator::Winners winners;
     int pay;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LineCase& line, std::ostream* out) {
+    *out << line.name;
+}
 
 class LineEvaluatorTest : public ::testing::TestWithParam<LineCase> {
 protected:
