@@ -7,6 +7,9 @@ namespace {
 
 // Seconds a backend may take to answer before the proxy answers 502.
 constexpr int kBackendTimeoutSeconds = 10;
+// cpp-httplib closes a keep-alive connection after 5 requests unless told otherwise; the load
+// clients would then reconnect all the time.
+constexpr std::size_t kKeepAliveRequests = 100000;
 
 }  // namespace
 
@@ -15,6 +18,7 @@ RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int workerT
     const auto threads = static_cast<std::size_t>(std::max(workerThreads, 1));
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_tcp_nodelay(true);
+    server_->set_keep_alive_max_count(kKeepAliveRequests);
     server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
         // Each worker thread keeps one keep-alive connection per backend.
         thread_local std::vector<std::unique_ptr<httplib::Client>> clients;
