@@ -30,7 +30,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     // limit; the store's checkpointer runs them instead.
     const std::string pragmas = role == Role::Writer
                                     ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-                                      "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON;"
+                                      "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536;"
                                     : "PRAGMA foreign_keys = ON;";
     if (!connection->runScript(pragmas)) {
         error = "cannot set up " + path + ": " + connection->errorMessage();
@@ -56,6 +56,10 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql) {
 
 bool SqliteConnection::runScript(const std::string& script) {
     return sqlite3_exec(database_, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteConnection::isInTransaction() const {
+    return sqlite3_get_autocommit(database_) == 0;
 }
 
 std::string SqliteConnection::errorMessage() const {

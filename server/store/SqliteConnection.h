@@ -33,6 +33,8 @@ public:
     sqlite3_stmt* prepare(std::string_view sql);
     // Runs a script of our own (pragmas, transaction control, migrations); never outside input.
     bool runScript(const std::string& script);
+    // Whether a transaction is open (SQLite ends one by itself after some severe errors).
+    bool isInTransaction() const;
     std::string errorMessage() const;
 
 private:

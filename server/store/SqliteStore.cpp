@@ -113,8 +113,93 @@ bool SqliteStore::read(const Work& work) {
 }
 
 bool SqliteStore::write(const Work& work) {
-    std::lock_guard lock(writerMutex_);
-    return run(*writer_, "BEGIN IMMEDIATE", work);
+    PendingWrite pending;
+    pending.work = &work;
+    std::unique_lock lock(pendingMutex_);
+    pendingWrites_.push_back(&pending);
+    if (!groupLed_) {
+        groupLed_ = true;
+        pending.leads = true;
+    }
+    pending.wake.wait(lock, [&pending] { return pending.done || pending.leads; });
+    // The leader runs everything queued so far as one group, again until its own write ran.
+    while (!pending.done) {
+        const std::size_t size = std::min(pendingWrites_.size(), kMaxGroupedWrites);
+        const std::vector<PendingWrite*> group(
+            pendingWrites_.begin(), pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
+        pendingWrites_.erase(pendingWrites_.begin(),
+                             pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
+        lock.unlock();
+        runGroup(group);
+        lock.lock();
+        for (PendingWrite* write : group) {
+            write->done = true;
+            write->wake.notify_one();
+        }
+    }
+    if (pending.leads) {
+        if (pendingWrites_.empty()) {
+            groupLed_ = false;
+        } else {
+            pendingWrites_.front()->leads = true;
+            pendingWrites_.front()->wake.notify_one();
+        }
+    }
+    lock.unlock();
+    if (pending.exception) {
+        std::rethrow_exception(pending.exception);
+    }
+    return pending.committed;
+}
+
+void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
+    std::lock_guard writer(writerMutex_);
+    if (!writer_->runScript("BEGIN IMMEDIATE")) {
+        logger_.error("store_begin_failed",
+                      {{"backend", "sqlite"}, {"error", writer_->errorMessage()}});
+        return;
+    }
+    std::vector<PendingWrite*> kept;
+    kept.reserve(group.size());
+    for (PendingWrite* write : group) {
+        if (runInSavepoint(*write)) {
+            kept.push_back(write);
+        }
+        if (!writer_->isInTransaction()) {
+            // A severe error (I/O, full disk) rolled the whole transaction back: what was kept
+            // is gone, and the rest of the group starts a new one.
+            kept.clear();
+            if (!writer_->runScript("BEGIN IMMEDIATE")) {
+                return;
+            }
+        }
+    }
+    if (writer_->runScript("COMMIT")) {
+        for (PendingWrite* write : kept) {
+            write->committed = true;
+        }
+        return;
+    }
+    logger_.error("store_commit_failed",
+                  {{"backend", "sqlite"}, {"error", writer_->errorMessage()}});
+    writer_->runScript("ROLLBACK");
+}
+
+bool SqliteStore::runInSavepoint(PendingWrite& write) {
+    if (!writer_->runScript("SAVEPOINT grouped_write")) {
+        return false;
+    }
+    SqliteTransaction transaction(*writer_, logger_);
+    bool keep = false;
+    try {
+        keep = (*write.work)(transaction) && !transaction.failed();
+    } catch (...) {
+        write.exception = std::current_exception();
+    }
+    if (!keep && writer_->isInTransaction()) {
+        writer_->runScript("ROLLBACK TO grouped_write");
+    }
+    return writer_->isInTransaction() && writer_->runScript("RELEASE grouped_write") && keep;
 }
 
 bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Work& work) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,10 +18,12 @@ class Logger;
 class SqliteConnection;
 
 // The SQLite backend: one file in WAL mode with synchronous NORMAL. Writes go through a single
-// writer connection, one transaction at a time, each begun with BEGIN IMMEDIATE, so writers
-// queue in the process instead of polling SQLite's busy handler; reads run in parallel on a
-// pool of read-only connections, each on its own snapshot. A background thread checkpoints the
-// WAL into the database file, so that no request pays for it.
+// writer connection, so writers queue in the process instead of polling SQLite's busy handler.
+// Writes that queue up meanwhile commit together (group commit): the first waiting writer runs
+// them one after another in one transaction, each inside its own savepoint, so that one that
+// fails is undone alone, and a commit's page writes and locks are shared by the whole group.
+// Reads run in parallel on a pool of read-only connections, each on its own snapshot. A
+// background thread checkpoints the WAL into the database file, so that no request pays for it.
 class SqliteStore final : public Store {
 public:
     ~SqliteStore() override;
@@ -31,6 +35,8 @@ public:
 
     // How often the checkpointer copies the committed WAL pages back into the database file.
     static constexpr std::chrono::milliseconds kCheckpointInterval{250};
+    // Writes that commit together at most; a bound on how long the last of a group waits.
+    static constexpr std::size_t kMaxGroupedWrites = 64;
 
     bool read(const Work& work) override;
     bool write(const Work& work) override;
@@ -38,10 +44,25 @@ public:
     std::string_view backendName() const override { return "sqlite"; }
 
 private:
+    // A write waiting for the group that runs it, or for its turn to run the next group.
+    struct PendingWrite {
+        const Work* work = nullptr;
+        bool done = false;
+        bool leads = false;
+        bool committed = false;
+        std::exception_ptr exception;
+        std::condition_variable wake;
+    };
+
     SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger);
 
     bool migrate(std::string& error);
     bool run(SqliteConnection& connection, const char* begin, const Work& work);
+    // Runs the writes in one transaction, each in a savepoint, and commits the ones that
+    // succeeded; sets each one's outcome.
+    void runGroup(const std::vector<PendingWrite*>& group);
+    // Runs one write inside a savepoint of the open transaction; true when it is kept.
+    bool runInSavepoint(PendingWrite& write);
     SqliteConnection* acquireReader();
     void releaseReader(SqliteConnection* reader);
     bool checkpoint();
@@ -50,6 +71,11 @@ private:
     Logger& logger_;
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex writerMutex_;
+    // Writes not taken into a group yet, oldest first; while one of them leads, the others
+    // sleep until their group has run or the lead passes to them.
+    std::deque<PendingWrite*> pendingWrites_;
+    bool groupLed_ = false;
+    std::mutex pendingMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
     std::vector<SqliteConnection*> idleReaders_;
     std::mutex readerMutex_;

@@ -1,6 +1,9 @@
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,63 @@ TEST_F(SqliteStoreTest, TheCheckpointerCopiesCommittedPagesIntoTheDatabaseFile) 
         std::this_thread::sleep_for(SqliteStore::kCheckpointInterval / 5);
     }
     EXPECT_GT(std::filesystem::file_size(path), before);
+}
+
+// Writes that queue up behind each other commit as one group; each still commits or fails on
+// its own: one that returns false, throws or runs a failing statement leaves nothing behind and
+// takes nothing of the others with it.
+TEST_F(SqliteStoreTest, WritesAtOnceCommitOrFailEachOnItsOwn) {
+    if (database_.isPostgres()) {
+        GTEST_SKIP() << "writes commit in groups on the SQLite backend";
+    }
+    ASSERT_TRUE(store().write([](Transaction& transaction) {
+        return transaction.execute(
+                   "INSERT INTO devices (device_id, first_seen, last_seen) VALUES ('taken', 1, "
+                   "1)") == 1;
+    }));
+    enum class Kind { Commits, ReturnsFalse, Throws, FailsAStatement };
+    const auto kindOf = [](int index) { return static_cast<Kind>(index % 4); };
+    constexpr int kWrites = 64;
+    std::vector<int> results(kWrites, -1);
+    std::vector<std::thread> threads;
+    threads.reserve(kWrites);
+    for (int index = 0; index < kWrites; ++index) {
+        threads.emplace_back([&, index] {
+            const Kind kind = kindOf(index);
+            try {
+                results[static_cast<std::size_t>(index)] =
+                    store().write([&](Transaction& transaction) {
+                        transaction.execute(
+                            "INSERT INTO devices (device_id, first_seen, last_seen) "
+                            "VALUES (?, 1, 1)",
+                            {"device-" + std::to_string(index)});
+                        if (kind == Kind::Throws) {
+                            throw std::runtime_error("work failed");
+                        }
+                        if (kind == Kind::FailsAStatement) {
+                            transaction.execute(
+                                "INSERT INTO devices (device_id, first_seen, last_seen) "
+                                "VALUES ('taken', 1, 1)");
+                        }
+                        return kind != Kind::ReturnsFalse;
+                    });
+            } catch (const std::runtime_error&) {
+                results[static_cast<std::size_t>(index)] = 2;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int index = 0; index < kWrites; ++index) {
+        const Kind kind = kindOf(index);
+        const int expected = kind == Kind::Commits ? 1 : kind == Kind::Throws ? 2 : 0;
+        EXPECT_EQ(results[static_cast<std::size_t>(index)], expected) << index;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE device_id = 'device-" +
+                        std::to_string(index) + "'"),
+                  kind == Kind::Commits ? 1 : 0)
+            << index;
+    }
 }
 
 }  // namespace
