@@ -117,18 +117,16 @@ bool settle(Transaction& transaction, PlayerStanding& player, const SpinRequest&
         return false;
     }
     const std::string reference = "spin:" + std::to_string(*spinId);
-    const bool betTaken = totalBet == 0 || Ledger::changeCoins(transaction, player.id, -totalBet,
-                                                               "spin_bet", reference, now);
-    const bool prizePaid =
-        result.prize == 0 ||
-        Ledger::changeCoins(transaction, player.id, result.prize, "spin_prize", reference, now);
-    if (!betTaken || !prizePaid ||
-        !ProgressService::award(transaction, player, experience, reference, now)) {
+    const std::int64_t levelReward = ProgressService::award(player, experience);
+    // The bet is taken before the prize and the level reward are paid.
+    const CoinChange steps[] = {
+        {-totalBet, "spin_bet"}, {result.prize, "spin_prize"}, {levelReward, "level_up"}};
+    if (!Ledger::changeCoins(transaction, player.id, steps, reference, now)) {
         return false;
     }
     player.topWin = std::max(player.topWin, result.prize);
     PlayerStandingRepository::saveProgress(transaction, player);
-    if (totalBet > 0) {
+    if (totalBet > 0 && player.activeBanks > 0) {
         BankFeed::deposit(transaction, player.id, totalBet, reference, now);
     }
     return true;

@@ -1,18 +1,55 @@
 #include "server/store/Ledger.h"
 
+#include <algorithm>
+#include <string>
+
 namespace server {
 
 std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::int64_t playerId,
                                                 std::int64_t delta, std::string_view reason,
                                                 std::string_view reference, std::int64_t now) {
-    auto balance = transaction.queryOne(
-        "UPDATE players SET coins = coins + ? WHERE id = ? AND coins + ? >= 0 RETURNING coins",
-        {delta, playerId, delta});
+    const CoinChange step{delta, reason};
+    return changeCoins(transaction, playerId, std::span<const CoinChange>(&step, 1), reference,
+                       now);
+}
+
+std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::int64_t playerId,
+                                                std::span<const CoinChange> steps,
+                                                std::string_view reference, std::int64_t now) {
+    std::int64_t total = 0;
+    std::int64_t lowest = 0;
+    for (const CoinChange& step : steps) {
+        total += step.delta;
+        lowest = std::min(lowest, total);
+    }
+    // An UPDATE with RETURNING costs SQLite some ten times a plain one and a read together.
+    if (transaction.execute("UPDATE players SET coins = coins + ? WHERE id = ? AND coins + ? >= 0",
+                            {total, playerId, lowest}) != 1) {
+        return std::nullopt;
+    }
+    auto balance = transaction.queryOne("SELECT coins FROM players WHERE id = ?", {playerId});
     if (!balance) {
         return std::nullopt;
     }
     const std::int64_t after = balance->integer(0);
-    writeRow(transaction, playerId, kCoins, delta, after, reason, reference, now);
+    // One statement for all rows: each row adds a group of placeholders.
+    std::string sql =
+        "INSERT INTO ledger (player_id, account, delta, balance_after, reason, reference, "
+        "created_at) VALUES ";
+    std::vector<SqlValue> values;
+    std::int64_t running = after - total;
+    for (const CoinChange& step : steps) {
+        if (step.delta == 0) {
+            continue;
+        }
+        running += step.delta;
+        sql += values.empty() ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
+        values.insert(values.end(),
+                      {playerId, kCoins, step.delta, running, step.reason, reference, now});
+    }
+    if (!values.empty()) {
+        transaction.execute(sql, values);
+    }
     return after;
 }
 
@@ -23,10 +60,13 @@ std::optional<std::int64_t> Ledger::changeBank(Transaction& transaction, std::in
     if (bankType != 1 && bankType != 2) {
         return std::nullopt;
     }
+    if (transaction.execute("UPDATE banks SET balance = balance + ? WHERE player_id = ? AND "
+                            "bank_type = ? AND balance + ? >= 0",
+                            {delta, playerId, bankType, delta}) != 1) {
+        return std::nullopt;
+    }
     auto balance = transaction.queryOne(
-        "UPDATE banks SET balance = balance + ? WHERE player_id = ? AND bank_type = ? AND "
-        "balance + ? >= 0 RETURNING balance",
-        {delta, playerId, bankType, delta});
+        "SELECT balance FROM banks WHERE player_id = ? AND bank_type = ?", {playerId, bankType});
     if (!balance) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ struct LedgerMismatch {
     std::string account;
 };
 
+// One step of a change of coins and why it happened.
+struct CoinChange {
+    // Millionths of a coin, negative to take.
+    std::int64_t delta = 0;
+    std::string_view reason;
+};
+
 // Every change of a coin balance goes through here, inside the transaction of the record that
 // causes it, and leaves one ledger row with the balance it produced.
 class Ledger {
@@ -33,6 +41,14 @@ public:
     // zero or the player does not exist; otherwise the new balance.
     static std::optional<std::int64_t> changeCoins(Transaction& transaction, std::int64_t playerId,
                                                    std::int64_t delta, std::string_view reason,
+                                                   std::string_view reference, std::int64_t now);
+
+    // Applies the steps in order with one update of the player's coins and writes one ledger
+    // row per step (steps of 0 are left out), each with the balance it produced. Nothing
+    // changes, and nothing is returned, when the balance would fall below zero at any step or
+    // the player does not exist; otherwise the new balance.
+    static std::optional<std::int64_t> changeCoins(Transaction& transaction, std::int64_t playerId,
+                                                   std::span<const CoinChange> steps,
                                                    std::string_view reference, std::int64_t now);
 
     // Adds delta to the balance of the player's active bank of `bankType` (1 or 2) and writes

@@ -5,8 +5,9 @@ namespace server {
 std::optional<PlayerStanding> PlayerStandingRepository::find(Transaction& transaction,
                                                              std::string_view idCode) {
     auto row = transaction.queryOne(
-        "SELECT id, coins, level, exp, status_level, status_points, top_win FROM players "
-        "WHERE id_code = ?",
+        "SELECT p.id, p.coins, p.level, p.exp, p.status_level, p.status_points, p.top_win, "
+        "(SELECT COUNT(*) FROM banks b WHERE b.player_id = p.id) FROM players p "
+        "WHERE p.id_code = ?",
         {idCode});
     if (!row) {
         return std::nullopt;
@@ -17,7 +18,8 @@ std::optional<PlayerStanding> PlayerStandingRepository::find(Transaction& transa
                           row->integer(3),
                           static_cast<int>(row->integer(4)),
                           row->integer(5),
-                          row->integer(6)};
+                          row->integer(6),
+                          static_cast<int>(row->integer(7))};
 }
 
 void PlayerStandingRepository::saveProgress(Transaction& transaction,

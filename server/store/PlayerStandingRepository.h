@@ -19,6 +19,8 @@ struct PlayerStanding {
     int statusLevel = 1;
     std::int64_t statusPoints = 0;
     std::int64_t topWin = 0;
+    // Banks the player has activated; a bet feeds only those.
+    int activeBanks = 0;
 };
 
 // The play side of the players table.
