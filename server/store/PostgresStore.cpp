@@ -133,7 +133,13 @@ bool PostgresStore::write(const Work& work) {
 }
 
 bool PostgresStore::runWithRetries(const char* begin, const Work& work) {
-    PostgresConnection* connection = acquire();
+    // Returns the session to the pool however the work ends, a throw included.
+    struct Lease {
+        PostgresStore& store;
+        PostgresConnection* connection;
+        ~Lease() { store.release(connection); }
+    } lease{*this, acquire()};
+    PostgresConnection* connection = lease.connection;
     const auto deadline = std::chrono::steady_clock::now() + kRetryBudget;
     Outcome outcome = run(*connection, begin, work);
     int attempt = 1;
@@ -141,7 +147,6 @@ bool PostgresStore::runWithRetries(const char* begin, const Work& work) {
         backOff(attempt);
         outcome = run(*connection, begin, work);
     }
-    release(connection);
     if (outcome == Outcome::Conflict) {
         logger_.warning("store_conflicts_exhausted",
                         {{"backend", "postgresql"}, {"attempts", std::to_string(attempt)}});
@@ -161,7 +166,13 @@ PostgresStore::Outcome PostgresStore::run(PostgresConnection& connection, const 
         return Outcome::Failed;
     }
     PostgresTransaction transaction(connection, logger_);
-    const bool commit = work(transaction) && !transaction.failed();
+    bool commit = false;
+    try {
+        commit = work(transaction) && !transaction.failed();
+    } catch (...) {
+        connection.runScript("ROLLBACK");
+        throw;
+    }
     if (commit) {
         auto committed = connection.runScript("COMMIT");
         if (committed.ok()) {

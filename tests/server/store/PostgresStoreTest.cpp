@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
@@ -49,6 +51,26 @@ TEST_F(PostgresStoreTest, ColumnTypesMapToIntegersRealsAndTexts) {
     EXPECT_DOUBLE_EQ(row->real(2), 0.25);
     EXPECT_EQ(row->text(3), "text");
     EXPECT_TRUE(row->isNull(4));
+}
+
+TEST_F(PostgresStoreTest, AWorkThatThrowsCommitsNothingAndGivesItsSessionBack) {
+    std::string error;
+    auto single = StoreFactory::open(database_.location(), 1, Logger::silent(), error);
+    ASSERT_TRUE(single) << error;
+    const auto insert = [](Transaction& transaction, const char* device) {
+        return transaction.execute(
+                   "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, 1, 1)",
+                   {device}) == 1;
+    };
+    EXPECT_THROW(single->write([&](Transaction& transaction) -> bool {
+        insert(transaction, "thrown");
+        throw std::runtime_error("handler failed");
+    }),
+                 std::runtime_error);
+    // The only session is back in the pool, outside any transaction.
+    EXPECT_TRUE(
+        single->write([&](Transaction& transaction) { return insert(transaction, "kept"); }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
 }
 
 TEST_F(PostgresStoreTest, AnUnreachableServerIsReportedNotRetriedForever) {
