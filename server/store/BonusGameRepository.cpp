@@ -38,16 +38,12 @@ void BonusGameRepository::remove(Transaction& transaction, std::int64_t playerId
 
 std::optional<std::int64_t> BonusGameRepository::recordPlay(Transaction& transaction,
                                                             const BonusPlayRecord& play) {
-    auto row = transaction.queryOne(
+    return transaction.insertWithId(
         "INSERT INTO bonus_plays (player_id, gid, stake, is_free, stop_box, prize, "
         "free_plays_won, is_final, coins_paid, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {play.playerId, play.gid, play.stake.format(), play.freePlay ? 1 : 0, play.box, play.prize,
          play.freePlaysWon, play.final ? 1 : 0, play.coinsPaid, play.createdAt});
-    if (!row) {
-        return std::nullopt;
-    }
-    return row->integer(0);
 }
 
 }  // namespace server

@@ -27,10 +27,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     sqlite3_extended_result_codes(database, 1);
     sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
     // Checkpoints in the commit path would stall the request that happens to cross the WAL
-    // limit; the store's checkpointer runs them instead.
+    // limit; the store's checkpointer runs them instead. The writer keeps 64 MB of pages
+    // instead of SQLite's 2 MB, so that the index pages every write touches stay in memory.
     const std::string pragmas = role == Role::Writer
                                     ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-                                      "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536;"
+                                      "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON; "
+                                      "PRAGMA cache_size = -65536;"
                                     : "PRAGMA foreign_keys = ON;";
     if (!connection->runScript(pragmas)) {
         error = "cannot set up " + path + ": " + connection->errorMessage();
@@ -56,6 +58,20 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql) {
 
 bool SqliteConnection::runScript(const std::string& script) {
     return sqlite3_exec(database_, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteConnection::runStatement(std::string_view sql) {
+    sqlite3_stmt* statement = prepare(sql);
+    if (!statement) {
+        return false;
+    }
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return result == SQLITE_DONE;
+}
+
+std::int64_t SqliteConnection::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(database_);
 }
 
 bool SqliteConnection::isInTransaction() const {

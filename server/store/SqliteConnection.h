@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ public:
     sqlite3_stmt* prepare(std::string_view sql);
     // Runs a script of our own (pragmas, transaction control, migrations); never outside input.
     bool runScript(const std::string& script);
+    // Runs one statement of our own without parameters, prepared once and kept (transaction
+    // control that runs with every write: parsing it each time would cost several times more).
+    bool runStatement(std::string_view sql);
+    // The rowid of the latest successful INSERT on this connection.
+    std::int64_t lastInsertRowid() const;
     // Whether a transaction is open (SQLite ends one by itself after some severe errors).
     bool isInTransaction() const;
     std::string errorMessage() const;

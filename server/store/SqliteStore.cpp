@@ -154,7 +154,7 @@ bool SqliteStore::write(const Work& work) {
 
 void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
     std::lock_guard writer(writerMutex_);
-    if (!writer_->runScript("BEGIN IMMEDIATE")) {
+    if (!writer_->runStatement("BEGIN IMMEDIATE")) {
         logger_.error("store_begin_failed",
                       {{"backend", "sqlite"}, {"error", writer_->errorMessage()}});
         return;
@@ -169,12 +169,12 @@ void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
             // A severe error (I/O, full disk) rolled the whole transaction back: what was kept
             // is gone, and the rest of the group starts a new one.
             kept.clear();
-            if (!writer_->runScript("BEGIN IMMEDIATE")) {
+            if (!writer_->runStatement("BEGIN IMMEDIATE")) {
                 return;
             }
         }
     }
-    if (writer_->runScript("COMMIT")) {
+    if (writer_->runStatement("COMMIT")) {
         for (PendingWrite* write : kept) {
             write->committed = true;
         }
@@ -182,11 +182,11 @@ void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
     }
     logger_.error("store_commit_failed",
                   {{"backend", "sqlite"}, {"error", writer_->errorMessage()}});
-    writer_->runScript("ROLLBACK");
+    writer_->runStatement("ROLLBACK");
 }
 
 bool SqliteStore::runInSavepoint(PendingWrite& write) {
-    if (!writer_->runScript("SAVEPOINT grouped_write")) {
+    if (!writer_->runStatement("SAVEPOINT grouped_write")) {
         return false;
     }
     SqliteTransaction transaction(*writer_, logger_);
@@ -197,27 +197,27 @@ bool SqliteStore::runInSavepoint(PendingWrite& write) {
         write.exception = std::current_exception();
     }
     if (!keep && writer_->isInTransaction()) {
-        writer_->runScript("ROLLBACK TO grouped_write");
+        writer_->runStatement("ROLLBACK TO grouped_write");
     }
-    return writer_->isInTransaction() && writer_->runScript("RELEASE grouped_write") && keep;
+    return writer_->isInTransaction() && writer_->runStatement("RELEASE grouped_write") && keep;
 }
 
 bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Work& work) {
-    if (!connection.runScript(begin)) {
+    if (!connection.runStatement(begin)) {
         logger_.error("store_begin_failed",
                       {{"backend", "sqlite"}, {"error", connection.errorMessage()}});
         return false;
     }
     SqliteTransaction transaction(connection, logger_);
     const bool commit = work(transaction) && !transaction.failed();
-    if (commit && connection.runScript("COMMIT")) {
+    if (commit && connection.runStatement("COMMIT")) {
         return true;
     }
     if (commit) {
         logger_.error("store_commit_failed",
                       {{"backend", "sqlite"}, {"error", connection.errorMessage()}});
     }
-    connection.runScript("ROLLBACK");
+    connection.runStatement("ROLLBACK");
     return false;
 }
 

@@ -49,6 +49,14 @@ std::int64_t SqliteTransaction::execute(std::string_view sql,
     return sqlite3_changes64(sqlite3_db_handle(statement));
 }
 
+std::optional<std::int64_t> SqliteTransaction::insertWithId(std::string_view sql,
+                                                            std::span<const SqlValue> parameters) {
+    if (execute(sql, parameters) != 1) {
+        return std::nullopt;
+    }
+    return connection_.lastInsertRowid();
+}
+
 sqlite3_stmt* SqliteTransaction::bind(std::string_view sql, std::span<const SqlValue> parameters) {
     if (failed_) {
         return nullptr;

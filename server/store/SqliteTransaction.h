@@ -19,9 +19,13 @@ public:
         : connection_(connection), logger_(logger) {}
 
     using Transaction::execute;
+    using Transaction::insertWithId;
     using Transaction::query;
     std::vector<SqlRow> query(std::string_view sql, std::span<const SqlValue> parameters) override;
     std::int64_t execute(std::string_view sql, std::span<const SqlValue> parameters) override;
+    // SQLite's RETURNING costs several times the INSERT; the connection knows the new rowid.
+    std::optional<std::int64_t> insertWithId(std::string_view sql,
+                                             std::span<const SqlValue> parameters) override;
     bool failed() const override { return failed_; }
 
 private:

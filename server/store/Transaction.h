@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,17 @@ public:
     // Runs one statement and returns how many rows it changed, or -1 when it failed.
     virtual std::int64_t execute(std::string_view sql, std::span<const SqlValue> parameters) = 0;
     virtual bool failed() const = 0;
+    // Runs an INSERT of one row into a table whose key is an "id" identity column and returns
+    // that key, or nothing when it failed. The portable form appends RETURNING; a backend may
+    // know a cheaper way.
+    virtual std::optional<std::int64_t> insertWithId(std::string_view sql,
+                                                     std::span<const SqlValue> parameters) {
+        std::vector<SqlRow> rows = query(std::string(sql) + " RETURNING id", parameters);
+        if (rows.empty()) {
+            return std::nullopt;
+        }
+        return rows.front().integer(0);
+    }
 
     std::vector<SqlRow> query(std::string_view sql,
                               std::initializer_list<SqlValue> parameters = {}) {
@@ -33,6 +45,10 @@ public:
     }
     std::int64_t execute(std::string_view sql, std::initializer_list<SqlValue> parameters = {}) {
         return execute(sql, std::span<const SqlValue>(parameters.begin(), parameters.size()));
+    }
+    std::optional<std::int64_t> insertWithId(std::string_view sql,
+                                             std::initializer_list<SqlValue> parameters) {
+        return insertWithId(sql, std::span<const SqlValue>(parameters.begin(), parameters.size()));
     }
     // The first row of a query, or nothing when it yields none.
     std::optional<SqlRow> queryOne(std::string_view sql,

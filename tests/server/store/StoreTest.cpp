@@ -1,3 +1,5 @@
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -162,6 +164,27 @@ TEST_F(StoreTest, TwoStoresOnOneDatabaseSerializeTheirWrites) {
         thread.join();
     }
     EXPECT_EQ(count("SELECT last_seen FROM devices"), 4 * kIncrements);
+}
+
+TEST_F(StoreTest, AnInsertGivesTheKeyOfItsRowAndARefusedOneNone) {
+    const std::string insert =
+        "INSERT INTO players (id_code, passport_type, passport_account, join_time, "
+        "last_login_time) VALUES (?, 0, ?, 1, 1)";
+    std::vector<std::optional<std::int64_t>> ids;
+    ASSERT_TRUE(store().write([&](Transaction& transaction) {
+        ids = {transaction.insertWithId(insert, {"AAAA1111", "a"}),
+               transaction.insertWithId(insert, {"BBBB2222", "b"})};
+        return true;
+    }));
+    ASSERT_TRUE(ids[0] && ids[1]);
+    EXPECT_EQ(count("SELECT id FROM players WHERE id_code = 'AAAA1111'"), *ids[0]);
+    EXPECT_EQ(count("SELECT id FROM players WHERE id_code = 'BBBB2222'"), *ids[1]);
+    std::optional<std::int64_t> duplicate = 0;
+    EXPECT_FALSE(store().write([&](Transaction& transaction) {
+        duplicate = transaction.insertWithId(insert, {"AAAA1111", "c"});
+        return true;
+    }));
+    EXPECT_EQ(duplicate, std::nullopt);
 }
 
 }  // namespace
