@@ -38,6 +38,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
         error = "cannot set up " + path + ": " + connection->errorMessage();
         return nullptr;
     }
+    if (role == Role::Writer) {
+        // After the pragmas: turning automatic checkpoints off removes any WAL hook.
+        sqlite3_wal_hook(database, &SqliteConnection::noteWalFrames, connection.get());
+    }
     return connection;
 }
 
@@ -68,6 +72,27 @@ bool SqliteConnection::runStatement(std::string_view sql) {
     const int result = sqlite3_step(statement);
     sqlite3_reset(statement);
     return result == SQLITE_DONE;
+}
+
+SqliteConnection::Checkpoint SqliteConnection::checkpoint() {
+    // The pragma, unlike sqlite3_wal_checkpoint_v2, first opens the WAL on a connection that has
+    // not read the database yet. Its row holds: busy, frames in the WAL, frames copied.
+    Checkpoint checkpoint;
+    sqlite3_stmt* statement = prepare("PRAGMA wal_checkpoint(PASSIVE)");
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        checkpoint.busy = sqlite3_column_int(statement, 0) != 0;
+        checkpoint.ran = !checkpoint.busy;
+        checkpoint.copiedFrames = checkpoint.ran ? sqlite3_column_int(statement, 2) : 0;
+    }
+    if (statement) {
+        sqlite3_reset(statement);
+    }
+    return checkpoint;
+}
+
+int SqliteConnection::noteWalFrames(void* connection, sqlite3*, const char*, int frames) {
+    static_cast<SqliteConnection*>(connection)->walFrames_.store(frames, std::memory_order_relaxed);
+    return SQLITE_OK;
 }
 
 std::int64_t SqliteConnection::lastInsertRowid() const {

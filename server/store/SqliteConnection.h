@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,20 @@ public:
     // Runs one statement of our own without parameters, prepared once and kept (transaction
     // control that runs with every write: parsing it each time would cost several times more).
     bool runStatement(std::string_view sql);
+    // One checkpoint: whether it ran (another checkpoint may be running) and how far it got.
+    // When it copied every frame, the next write starts the WAL from its beginning.
+    struct Checkpoint {
+        bool ran = false;
+        bool busy = false;
+        // Frames copied into the database file since the WAL last started afresh.
+        int copiedFrames = 0;
+    };
+    // Copies the WAL's committed pages into the database file without waiting for anyone.
+    Checkpoint checkpoint();
+    // Frames in the WAL after the latest commit of the writer connection; safe to read from
+    // any thread.
+    int walFrames() const { return walFrames_.load(std::memory_order_relaxed); }
+
     // The rowid of the latest successful INSERT on this connection.
     std::int64_t lastInsertRowid() const;
     // Whether a transaction is open (SQLite ends one by itself after some severe errors).
@@ -48,7 +63,10 @@ private:
 
     static constexpr int kBusyTimeoutMilliseconds = 5000;
 
+    static int noteWalFrames(void* connection, sqlite3* database, const char* name, int frames);
+
     sqlite3* database_;
+    std::atomic<int> walFrames_ = 0;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 

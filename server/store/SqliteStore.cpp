@@ -25,12 +25,13 @@ SqliteStore::~SqliteStore() {
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int readers, Logger& logger,
-                                               std::string& error) {
+                                               std::string& error, int walRestartFrames) {
     auto writer = SqliteConnection::open(path, SqliteConnection::Role::Writer, error);
     if (!writer) {
         return nullptr;
     }
     std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(writer), logger));
+    store->walRestartFrames_ = std::max(walRestartFrames, 2 * kCheckpointBacklogFrames);
     if (!store->migrate(error)) {
         return nullptr;
     }
@@ -222,20 +223,41 @@ bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Wor
 }
 
 bool SqliteStore::checkpoint() {
-    // PASSIVE copies what no reader still needs and never waits for the writer.
-    if (checkpointer_->runScript("PRAGMA wal_checkpoint(PASSIVE)")) {
+    const std::optional<int> copied = runCheckpoint();
+    const int walFrames = writer_->walFrames();
+    if (!copied || walFrames < walRestartFrames_) {
+        return false;
+    }
+    if (walFrames - *copied >= kCheckpointBacklogFrames && walFrames < 2 * walRestartFrames_) {
         return true;
     }
-    logger_.warning("store_checkpoint_failed",
-                    {{"backend", "sqlite"}, {"error", checkpointer_->errorMessage()}});
+    // No write can append to the WAL while this last checkpoint copies the rest.
+    std::lock_guard writer(writerMutex_);
+    runCheckpoint();
     return false;
+}
+
+std::optional<int> SqliteStore::runCheckpoint() {
+    // PASSIVE copies what no reader still needs and never waits for the writer.
+    const SqliteConnection::Checkpoint result = checkpointer_->checkpoint();
+    if (result.ran) {
+        return result.copiedFrames;
+    }
+    if (!result.busy) {
+        logger_.warning("store_checkpoint_failed",
+                        {{"backend", "sqlite"}, {"error", checkpointer_->errorMessage()}});
+    }
+    return std::nullopt;
 }
 
 void SqliteStore::runCheckpoints() {
     std::unique_lock lock(checkpointMutex_);
-    while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopping_; })) {
+    bool behind = false;
+    while (!checkpointWake_.wait_for(lock,
+                                     behind ? std::chrono::milliseconds(0) : kCheckpointInterval,
+                                     [this] { return stopping_; })) {
         lock.unlock();
-        checkpoint();
+        behind = checkpoint();
         lock.lock();
     }
 }

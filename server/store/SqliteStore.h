@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +24,8 @@ class SqliteConnection;
 // them one after another in one transaction, each inside its own savepoint, so that one that
 // fails is undone alone, and a commit's page writes and locks are shared by the whole group.
 // Reads run in parallel on a pool of read-only connections, each on its own snapshot. A
-// background thread checkpoints the WAL into the database file, so that no request pays for it.
+// background thread checkpoints the WAL into the database file, so that requests rarely pay for
+// it; only the WAL's restart from its beginning needs a moment without writes (see below).
 class SqliteStore final : public Store {
 public:
     ~SqliteStore() override;
@@ -31,12 +33,22 @@ public:
     // Opens (or creates) the database file and brings its schema up to date with the embedded
     // migrations. Null, with the reason in `error`, when that fails.
     static std::unique_ptr<SqliteStore> open(const std::string& path, int readers, Logger& logger,
-                                             std::string& error);
+                                             std::string& error,
+                                             int walRestartFrames = kDefaultWalRestartFrames);
 
     // How often the checkpointer copies the committed WAL pages back into the database file.
     static constexpr std::chrono::milliseconds kCheckpointInterval{250};
     // Writes that commit together at most; a bound on how long the last of a group waits.
     static constexpr std::size_t kMaxGroupedWrites = 64;
+    // A checkpointer running beside a busy writer never reaches the WAL's end, and a WAL that is
+    // never checkpointed to its end never starts afresh: it would grow without bound. Once the
+    // WAL holds `walRestartFrames` (512 MB by default), the background checkpointer runs back
+    // to back; when it is within kCheckpointBacklogFrames of the writer, or the WAL holds twice
+    // that length, it holds the writes back for a last checkpoint of the rest (a few tens of
+    // milliseconds, mostly its two fsyncs) and the next write restarts the WAL. A larger length
+    // makes the pause rarer and the file larger.
+    static constexpr int kDefaultWalRestartFrames = 131072;
+    static constexpr int kCheckpointBacklogFrames = 512;
 
     bool read(const Work& work) override;
     bool write(const Work& work) override;
@@ -65,7 +77,11 @@ private:
     bool runInSavepoint(PendingWrite& write);
     SqliteConnection* acquireReader();
     void releaseReader(SqliteConnection* reader);
+    // One background checkpoint, and the pause that lets the WAL restart when it is due; true
+    // while it is far behind the writer and should run again at once.
     bool checkpoint();
+    // Frames copied since the WAL started afresh, or nothing when it could not run.
+    std::optional<int> runCheckpoint();
     void runCheckpoints();
 
     Logger& logger_;
@@ -81,6 +97,7 @@ private:
     std::mutex readerMutex_;
     std::condition_variable readerAvailable_;
     std::unique_ptr<SqliteConnection> checkpointer_;
+    int walRestartFrames_ = kDefaultWalRestartFrames;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;

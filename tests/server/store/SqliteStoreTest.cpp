@@ -49,6 +49,50 @@ TEST_F(SqliteStoreTest, TheCheckpointerCopiesCommittedPagesIntoTheDatabaseFile) 
     EXPECT_GT(std::filesystem::file_size(path), before);
 }
 
+// A checkpointer beside writers that never pause never reaches the WAL's end on its own; the
+// writer's own checkpoint lets the WAL start again from its beginning, so its file stays small.
+TEST_F(SqliteStoreTest, TheWalStaysBoundedWhileWritesNeverPause) {
+    if (database_.isPostgres()) {
+        GTEST_SKIP() << "the WAL belongs to the SQLite backend";
+    }
+    // The WAL restarts from 32 MB here instead of 512 MB, and may grow to twice that.
+    constexpr int kRestart = 8192;
+    constexpr int kLimit = 2 * kRestart;
+    std::string error;
+    const std::string path = database_.location().substr(std::string("sqlite:").size());
+    store_ = SqliteStore::open(path, 1, Logger::silent(), error, kRestart);
+    ASSERT_TRUE(store_) << error;
+    constexpr int kThreads = 4;
+    constexpr int kWritesPerThread = 1500;
+    // Some eight 4 KB pages of rows and index per write, about 50,000 pages in all.
+    const std::string filler(2000, 'x');
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int write = 0; write < kWritesPerThread; ++write) {
+                store().write([&](Transaction& transaction) {
+                    for (int row = 0; row < 8; ++row) {
+                        transaction.execute(
+                            "INSERT INTO devices (device_id, first_seen, last_seen) "
+                            "VALUES (?, 1, 1)",
+                            {std::to_string(thread) + "-" + std::to_string(write) + "-" +
+                             std::to_string(row) + filler});
+                    }
+                    return true;
+                });
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), kThreads * kWritesPerThread * 8);
+    // The limit, plus what the writes appended while a checkpoint ran before it saw the limit
+    // (without the restart, the WAL holds all 50,000 pages).
+    EXPECT_LT(std::filesystem::file_size(path + "-wal"), std::uintmax_t{3} * kLimit * 4096);
+}
+
 // Writes that queue up behind each other commit as one group; each still commits or fails on
 // its own: one that returns false, throws or runs a failing statement leaves nothing behind and
 // takes nothing of the others with it.
