@@ -44,7 +44,7 @@ public:
                                                std::array<double, 2> fallback);
     std::optional<Box> box(const RecipeValue& layer);
     std::optional<Rgba> color(const RecipeValue& value);
-    // Sets the source to a fill spec (colour or gradient) laid over `area`.
+    // Sets the source to a fill (colour or gradient) laid over `area`.
     bool setSource(cairo_t* cairo, const RecipeValue& fill, const Box& area);
     // Fills and strokes the current path with the layer's "fill", "stroke" and "lineWidth".
     bool fillAndStroke(cairo_t* cairo, const RecipeValue& layer, const Box& area);

@@ -40,18 +40,18 @@ bool Palette::load(const RecipeValue& colors, std::string& error) {
     return true;
 }
 
-std::optional<Rgba> Palette::resolve(const std::string& spec, std::string& error) const {
-    std::string base = spec;
+std::optional<Rgba> Palette::resolve(const std::string& colourName, std::string& error) const {
+    std::string base = colourName;
     double alphaFactor = 1.0;
-    if (const std::size_t slash = spec.find('/'); slash != std::string::npos) {
-        base = spec.substr(0, slash);
-        alphaFactor = std::strtod(spec.c_str() + slash + 1, nullptr);
+    if (const std::size_t slash = colourName.find('/'); slash != std::string::npos) {
+        base = colourName.substr(0, slash);
+        alphaFactor = std::strtod(colourName.c_str() + slash + 1, nullptr);
     }
     std::optional<Rgba> color = parseHex(base);
     if (!color) {
         const auto named = colors_.find(base);
         if (named == colors_.end()) {
-            error = "unknown colour '" + spec + "'";
+            error = "unknown colour '" + colourName + "'";
             return std::nullopt;
         }
         color = named->second;

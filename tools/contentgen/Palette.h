@@ -20,7 +20,7 @@ struct Rgba {
 class Palette {
 public:
     bool load(const RecipeValue& colors, std::string& error);
-    std::optional<Rgba> resolve(const std::string& spec, std::string& error) const;
+    std::optional<Rgba> resolve(const std::string& colourName, std::string& error) const;
     static std::optional<Rgba> parseHex(const std::string& hex);
 
 private:

@@ -115,12 +115,12 @@ TEST_F(TouchDispatchTest, TheNodeDrawnOnTopIsAskedFirst) {
     for (const Case& testCase : cases) {
         scene = harness.runScene(Scene::create());
         std::unordered_map<std::string, Node*> nodes;
-        for (const NodeSpec& spec : testCase.nodes) {
-            Node* parent = spec.parent.empty() ? scene : nodes.at(spec.parent);
-            Node* node = addNode(parent, spec.name, spec.localZOrder);
-            node->setVisible(spec.visible);
-            listen(node, spec.name);
-            nodes[spec.name] = node;
+        for (const NodeSpec& wanted : testCase.nodes) {
+            Node* parent = wanted.parent.empty() ? scene : nodes.at(wanted.parent);
+            Node* node = addNode(parent, wanted.name, wanted.localZOrder);
+            node->setVisible(wanted.visible);
+            listen(node, wanted.name);
+            nodes[wanted.name] = node;
         }
         log.clear();
         harness.tap(point);

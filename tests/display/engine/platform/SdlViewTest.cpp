@@ -234,9 +234,8 @@ TEST_F(SdlViewTest, TypedTextReachesTheHandlerOnlyWhileTextInputIsOn) {
     pushText("late");
     view_->pollEvents(0.0);
 
-    EXPECT_EQ(typed,
-              (std::vector<std::string>{"<composing ni>", "\xE4\xBD\xA0\xE5\xA5\xBD", "<backspace>",
-                                        "<return>"}));
+    EXPECT_EQ(typed, (std::vector<std::string>{"<composing ni>", "\xE4\xBD\xA0\xE5\xA5\xBD",
+                                               "<backspace>", "<return>"}));
 }
 
 TEST_F(SdlViewTest, ClipboardQuitAndAddresses) {
