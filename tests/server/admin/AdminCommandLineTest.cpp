@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../TestDatabase.h"
+#include "AdminRun.h"
 #include "server/admin/AdminCommandLine.h"
 #include "server/base/Coins.h"
 #include "server/base/Logger.h"
@@ -22,11 +23,7 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 class AdminCommandLineTest : public ::testing::Test {
 protected:
-    struct Run {
-        int status = -1;
-        std::string out;
-        std::string err;
-    };
+    using Run = AdminRun;
 
     void SetUp() override {
         std::string error;
@@ -46,20 +43,7 @@ protected:
         return idCode;
     }
     Run admin(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"admin", "--db", database_.location()});
-        std::vector<char*> argv;
-        argv.reserve(arguments.size());
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        Run run;
-        run.status =
-            AdminCommandLine::run(static_cast<int>(argv.size()), argv.data(), clock_, out, err);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        return runAdmin(database_.location(), std::move(arguments), clock_);
     }
     // The first column of the query's first row; "?" stands for the player's ID code.
     std::int64_t scalar(const std::string& sql) {

@@ -1,10 +1,11 @@
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../TestDatabase.h"
+#include "AdminRun.h"
 #include "server/admin/AdminCommandLine.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
@@ -21,11 +22,7 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 class TournamentCommandTest : public ::testing::Test {
 protected:
-    struct Run {
-        int status = -1;
-        std::string out;
-        std::string err;
-    };
+    using Run = AdminRun;
 
     void SetUp() override {
         std::string error;
@@ -43,20 +40,8 @@ protected:
         }));
     }
     Run admin(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"admin", "--db", database_.location(), "tournament"});
-        std::vector<char*> argv;
-        argv.reserve(arguments.size());
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        std::ostringstream out;
-        std::ostringstream err;
-        Run run;
-        run.status =
-            AdminCommandLine::run(static_cast<int>(argv.size()), argv.data(), clock_, out, err);
-        run.out = out.str();
-        run.err = err.str();
-        return run;
+        arguments.insert(arguments.begin(), "tournament");
+        return runAdmin(database_.location(), std::move(arguments), clock_);
     }
     std::int64_t scalar(const std::string& sql) {
         std::int64_t value = -1;
