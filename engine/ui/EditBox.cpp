@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/app/View.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/View.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {

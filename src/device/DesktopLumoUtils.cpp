@@ -7,11 +7,11 @@
 
 #include "config/BuildConfig.h"
 #include "device/LumoUtilsMethods.h"
+#include "engine/app/View.h"
 #include "engine/network/UrlEncoding.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/View.h"
 
 namespace {
 

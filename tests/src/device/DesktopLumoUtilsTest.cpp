@@ -12,9 +12,9 @@
 #include "device/LumoUtilsMethods.h"
 #include "engine/network/UrlEncoding.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/HeadlessView.h"
+#include "engine/app/HeadlessView.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/platform/View.h"
+#include "engine/app/View.h"
 #include "engine/testing/Harness.h"
 #include "tests/support/TemporaryPlayerStore.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/View.h"
+#include "engine/app/View.h"
 
 #include <memory>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/HeadlessView.h"
+#include "engine/app/View.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/HeadlessView.h"
-#include "engine/platform/View.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
+#include "engine/app/SdlView.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/SdlView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessView.h"
+#include "engine/app/View.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/RecordingAudioService.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/HeadlessView.h"
-#include "engine/platform/View.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/platform/HeadlessView.h"
+#include "engine/app/HeadlessView.h"
 
 #include <chrono>
 #include <thread>

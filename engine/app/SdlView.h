@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/View.h"
+#include "engine/app/View.h"
 
 struct SDL_Window;
 union SDL_Event;

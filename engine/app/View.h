@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/GLContextAttributes.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/event/TouchPhase.h"
-#include "engine/platform/GLContextAttributes.h"
 #include "engine/platform/TextInput.h"
 
 namespace engine {

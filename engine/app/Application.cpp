@@ -1,13 +1,13 @@
-#include "engine/platform/Application.h"
+#include "engine/app/Application.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "engine/app/HeadlessView.h"
+#include "engine/app/View.h"
 #include "engine/audio/SdlAudioService.h"
 #include "engine/base/Assert.h"
 #include "engine/director/Director.h"
-#include "engine/platform/HeadlessView.h"
-#include "engine/platform/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/app/HeadlessView.h"
 #include "engine/base/Size.h"
-#include "engine/platform/HeadlessView.h"
 
 namespace engine {
 

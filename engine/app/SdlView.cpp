@@ -1,4 +1,4 @@
-#include "engine/platform/SdlView.h"
+#include "engine/app/SdlView.h"
 
 #include <cmath>
 

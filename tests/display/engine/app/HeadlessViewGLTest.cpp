@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/LayerColor.h"
