@@ -11,7 +11,7 @@
 #include "engine/timeline/SceneFileLoader.h"
 #include "engine/timeline/Timeline.h"
 #include "tests/content/ContentFixture.h"
-#include "tests/content/ContentNames.h"
+#include "ui/ResourceNames.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(RequiredNamesTest, EveryFrameTheScreensNameIsInASheet) {
-    std::vector<std::string> names(std::begin(content_names::kFrames),
-                                   std::end(content_names::kFrames));
+    std::vector<std::string> names(std::begin(ResourceNames::kFrames),
+                                   std::end(ResourceNames::kFrames));
     for (int n = 1; n <= 6; ++n) {
         for (const char* pattern :
              {"home-top-rewards%d.png", "window-rewards-%d.png", "sgame-lucky-light%d.png",
@@ -108,10 +108,10 @@ TEST_F(RequiredNamesTest, FramesLieInTheSheetTheirScreenLoads) {
 }
 
 TEST_F(RequiredNamesTest, SheetsImagesParticlesAndScenesExist) {
-    std::vector<std::string> resolutionFiles(std::begin(content_names::kImageFiles),
-                                             std::end(content_names::kImageFiles));
-    resolutionFiles.insert(resolutionFiles.end(), std::begin(content_names::kSheets),
-                           std::end(content_names::kSheets));
+    std::vector<std::string> resolutionFiles(std::begin(ResourceNames::kImageFiles),
+                                             std::end(ResourceNames::kImageFiles));
+    resolutionFiles.insert(resolutionFiles.end(), std::begin(ResourceNames::kSheets),
+                           std::end(ResourceNames::kSheets));
     for (const auto& [theme, count] : themeElementCounts()) {
         resolutionFiles.push_back("texturetheme" + std::to_string(theme) + ".plist");
         resolutionFiles.push_back("theme-" + std::to_string(theme) + "-bg.jpg");
@@ -122,10 +122,10 @@ TEST_F(RequiredNamesTest, SheetsImagesParticlesAndScenesExist) {
             EXPECT_TRUE(hasFile(folder + file)) << folder << file;
         }
     }
-    std::vector<std::string> dataFiles(std::begin(content_names::kParticles),
-                                       std::end(content_names::kParticles));
-    dataFiles.insert(dataFiles.end(), std::begin(content_names::kScenes),
-                     std::end(content_names::kScenes));
+    std::vector<std::string> dataFiles(std::begin(ResourceNames::kParticles),
+                                       std::end(ResourceNames::kParticles));
+    dataFiles.insert(dataFiles.end(), std::begin(ResourceNames::kScenes),
+                     std::end(ResourceNames::kScenes));
     for (const char* file :
          {"top-month-cn.csb", "top-month-en.csb", "top-month-cn2.csb", "top-month-en2.csb",
           "shader_grey.fsh", "localized/en/string.plist", "localized/zh/string.plist"}) {
