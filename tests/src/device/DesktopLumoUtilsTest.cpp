@@ -10,11 +10,11 @@
 #include "device/DesktopLumoUtils.h"
 #include "device/DeviceUtils.h"
 #include "device/LumoUtilsMethods.h"
+#include "engine/app/HeadlessView.h"
+#include "engine/app/View.h"
 #include "engine/network/UrlEncoding.h"
 #include "engine/platform/Device.h"
-#include "engine/app/HeadlessView.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/app/View.h"
 #include "engine/testing/Harness.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
