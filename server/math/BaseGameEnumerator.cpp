@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/math/Paylines.h"
+#include "protocol/Paylines.h"
 
 namespace server {
 
@@ -34,7 +34,7 @@ struct LineGroups {
 LineGroups groupLines(int lineCount) {
     std::array<std::vector<int>, kSuffixes> prefixesOfSuffix;
     for (int line = 0; line < lineCount; ++line) {
-        const Paylines::Rows& rows = Paylines::rows(line);
+        const protocol::Paylines::Rows& rows = protocol::Paylines::rows(line);
         prefixesOfSuffix[static_cast<std::size_t>(rows[3] * 3 + rows[4])].push_back(
             (rows[0] * 3 + rows[1]) * 3 + rows[2]);
     }
@@ -199,11 +199,11 @@ private:
 
 BaseGameStatistics BaseGameEnumerator::enumerate(const SlotMachine& machine, int lineCount,
                                                  int threads) {
-    const Enumeration enumeration(machine, std::clamp(lineCount, 1, Paylines::kCount));
+    const Enumeration enumeration(machine, std::clamp(lineCount, 1, protocol::Paylines::kCount));
     const int workers =
         threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     BaseGameStatistics total;
-    total.lineCount = std::clamp(lineCount, 1, Paylines::kCount);
+    total.lineCount = std::clamp(lineCount, 1, protocol::Paylines::kCount);
     std::atomic<std::size_t> nextStop{0};
     std::mutex totalMutex;
     const auto work = [&] {

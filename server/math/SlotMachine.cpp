@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/math/Paylines.h"
+#include "protocol/Paylines.h"
 
 namespace server {
 
@@ -16,7 +16,7 @@ SpinOutcome SlotMachine::spin(int lineCount, Random& random) const {
 SpinOutcome SlotMachine::evaluate(const Window& window, int lineCount) const {
     SpinOutcome outcome;
     outcome.window = window;
-    const int lines = std::clamp(lineCount, 0, Paylines::kCount);
+    const int lines = std::clamp(lineCount, 0, protocol::Paylines::kCount);
     // A line's pay-table key is the sum of its cells' keys: symbol times the reel's place value.
     std::array<std::array<int, Window::kRows>, Window::kReels> cellKeys{};
     int placeValue = 1;
@@ -28,7 +28,7 @@ SpinOutcome SlotMachine::evaluate(const Window& window, int lineCount) const {
         placeValue *= evaluator_.elementCount();
     }
     for (int line = 0; line < lines; ++line) {
-        const Paylines::Rows& rows = Paylines::rows(line);
+        const protocol::Paylines::Rows& rows = protocol::Paylines::rows(line);
         int key = 0;
         for (std::size_t reel = 0; reel < Window::kReels; ++reel) {
             key += cellKeys[reel][static_cast<std::size_t>(rows[reel])];

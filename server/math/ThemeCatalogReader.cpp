@@ -5,8 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "protocol/Paylines.h"
 #include "server/math/LineEvaluator.h"
-#include "server/math/Paylines.h"
 
 namespace server {
 
@@ -166,7 +166,7 @@ std::optional<ThemeInfo> readTheme(Checker& check, const Value& theme, const std
     const std::optional<int> elements =
         check.integer(theme, "elementCount", where, kMinElements, kMaxElements);
     const std::optional<int> maxLines =
-        check.integer(theme, "maxLines", where, 1, Paylines::kCount);
+        check.integer(theme, "maxLines", where, 1, protocol::Paylines::kCount);
     const Value* name = check.member(theme, "name", where);
     if (!number || !unlockLevel || !elements || !maxLines || name == nullptr) {
         return std::nullopt;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/math/Paylines.h"
+#include "protocol/Paylines.h"
 #include "server/math/SlotMachine.h"
 #include "server/math/ThemeCatalog.h"
 
@@ -74,7 +74,7 @@ TEST_F(SlotMachineTest, EveryLineThroughTheCellsPaysAtFullLines) {
     EXPECT_EQ(outcome.wins.size(), 9u);
     EXPECT_EQ(outcome.linePay, 9 * 4);
     for (const LineWin& win : outcome.wins) {
-        const Paylines::Rows& rows = Paylines::rows(win.line);
+        const protocol::Paylines::Rows& rows = protocol::Paylines::rows(win.line);
         EXPECT_EQ(rows[0] + rows[1] + rows[2], 0) << "line " << win.line;
     }
 }

@@ -1,6 +1,6 @@
-#include "server/math/Paylines.h"
+#include "protocol/Paylines.h"
 
-namespace server {
+namespace protocol {
 
 namespace {
 
@@ -63,4 +63,4 @@ const Paylines::Rows& Paylines::rows(int index) {
     return kLines[static_cast<std::size_t>(index)];
 }
 
-}  // namespace server
+}  // namespace protocol

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "server/math/Paylines.h"
+#include "protocol/Paylines.h"
 
-namespace server {
+namespace protocol {
 namespace {
 
 TEST(PaylinesTest, HoldsEveryChoiceOfRowsExactlyOnce) {
@@ -33,4 +33,4 @@ TEST(PaylinesTest, KeepsTheOrderTheClientDraws) {
 }
 
 }  // namespace
-}  // namespace server
+}  // namespace protocol
