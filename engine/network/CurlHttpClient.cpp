@@ -23,6 +23,7 @@ void CurlHttpClient::send(HttpRequest request, Completion completion) {
     CurlTransfer::Limits limits;
     limits.connectTimeout = getConnectTimeout();
     limits.totalTimeout = getReadTimeout();
+    limits.maxBodyBytes = getMaxBodyBytes();
     Job job{std::move(request), limits, std::move(completion)};
     if (job.request.immediate) {
         workers_.start(
@@ -59,6 +60,10 @@ void CurlHttpClient::perform(CurlTransfer& transfer, const Job& job) {
         });
     if (result.cancelled) {
         return;
+    }
+    if (!result.completed) {
+        // A transport failure hands over no part of a body.
+        response.body.clear();
     }
     response.succeeded = result.succeeded();
     response.statusCode = result.statusCode;

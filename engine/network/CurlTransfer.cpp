@@ -82,7 +82,9 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Lim
     }
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result.statusCode);
     result.completed = code == CURLE_OK;
-    if (!result.completed) {
+    if (body.limit != 0 && (body.received > body.limit || code == CURLE_FILESIZE_EXCEEDED)) {
+        result.errorMessage = "body larger than " + std::to_string(body.limit) + " bytes";
+    } else if (!result.completed) {
         result.errorMessage =
             errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(code));
     } else if (!result.succeeded()) {

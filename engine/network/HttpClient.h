@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 #include "engine/base/InstalledService.h"
@@ -17,6 +18,7 @@ public:
 
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
     static constexpr std::chrono::milliseconds kDefaultReadTimeout{30'000};
+    static constexpr std::size_t kDefaultMaxBodyBytes = 4 * 1024 * 1024;
 
     HttpClient() = default;
     HttpClient(const HttpClient&) = delete;
@@ -33,10 +35,15 @@ public:
     // The longest a whole exchange may take, so that no request hangs for ever.
     void setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
     std::chrono::milliseconds getReadTimeout() const { return readTimeout_; }
+    // An answer whose body grows beyond this many bytes is abandoned and fails like a broken
+    // connection, so that no server can make the client hold an unbounded body; zero for no limit.
+    void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    std::size_t getMaxBodyBytes() const { return maxBodyBytes_; }
 
 private:
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
     std::chrono::milliseconds readTimeout_ = kDefaultReadTimeout;
+    std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
 };
 
 }  // namespace engine

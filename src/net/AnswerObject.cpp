@@ -13,6 +13,12 @@ std::optional<AnswerObject> AnswerObject::object(std::string_view name) const {
                                                  : std::nullopt;
 }
 
+std::optional<double> AnswerObject::real(std::string_view name) const {
+    const rapidjson::Value* value = member(name);
+    return value != nullptr && value->IsNumber() ? std::optional<double>(value->GetDouble())
+                                                 : std::nullopt;
+}
+
 bool AnswerObject::isArray(std::string_view name) const {
     const rapidjson::Value* value = member(name);
     return value != nullptr && value->IsArray();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -101,6 +102,68 @@ TEST_F(CurlHttpClientTest, AnAnswerSlowerThanTheReadTimeOutFails) {
     EXPECT_TRUE(answer.body.empty());
     server_.release();
 }
+
+struct BodyLimitCase {
+    const char* name;
+    std::size_t limit;
+    std::size_t bodySize;
+    // Sent in chunks without a length, so only the write callback can notice the size.
+    bool chunked;
+    bool succeeds;
+};
+
+class CurlHttpClientBodyLimitTest : public CurlHttpClientTest,
+                                    public ::testing::WithParamInterface<BodyLimitCase> {};
+
+TEST_P(CurlHttpClientBodyLimitTest, ABodyBeyondTheLimitIsATransportFailureWithoutBody) {
+    const BodyLimitCase& limitCase = GetParam();
+    const std::string body(limitCase.bodySize, 'a');
+    server_.routes().Post("/big", [&](const httplib::Request&, httplib::Response& response) {
+        if (!limitCase.chunked) {
+            response.set_content(body, "text/plain");
+            return;
+        }
+        response.set_chunked_content_provider(
+            "text/plain", [&body](std::size_t offset, httplib::DataSink& sink) {
+                constexpr std::size_t kChunk = 16 * 1024;
+                if (offset < body.size()) {
+                    sink.write(body.data() + offset, std::min(kChunk, body.size() - offset));
+                } else {
+                    sink.done();
+                }
+                return true;
+            });
+    });
+    server_.start();
+    CurlHttpClient client(queue_);
+    if (limitCase.limit != HttpClient::kDefaultMaxBodyBytes) {
+        client.setMaxBodyBytes(limitCase.limit);
+    }
+
+    const HttpResponse answer = exchange(client, post("/big", "x"));
+    EXPECT_EQ(answer.succeeded, limitCase.succeeds);
+    if (limitCase.succeeds) {
+        EXPECT_EQ(answer.body.size(), limitCase.bodySize);
+    } else {
+        EXPECT_TRUE(answer.body.empty());
+        EXPECT_NE(answer.errorMessage.find("larger than"), std::string::npos)
+            << answer.errorMessage;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, CurlHttpClientBodyLimitTest,
+    ::testing::Values(
+        BodyLimitCase{"DefaultLimitExactly", HttpClient::kDefaultMaxBodyBytes,
+                      HttpClient::kDefaultMaxBodyBytes, false, true},
+        BodyLimitCase{"DefaultLimitPlusOneWithLength", HttpClient::kDefaultMaxBodyBytes,
+                      HttpClient::kDefaultMaxBodyBytes + 1, false, false},
+        BodyLimitCase{"DefaultLimitPlusOneChunked", HttpClient::kDefaultMaxBodyBytes,
+                      HttpClient::kDefaultMaxBodyBytes + 1, true, false},
+        BodyLimitCase{"SetLimitWithLength", 1024, 4096, false, false},
+        BodyLimitCase{"SetLimitChunked", 1024, 40'000, true, false},
+        BodyLimitCase{"NoLimit", 0, HttpClient::kDefaultMaxBodyBytes + 1, true, true}),
+    [](const ::testing::TestParamInfo<BodyLimitCase>& info) { return info.param.name; });
 
 TEST_F(CurlHttpClientTest, ImmediateRequestsRunTogetherWhileQueuedOnesRunInOrder) {
     std::mutex mutex;
