@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyLimitCase{"SetLimitWithLength", 1024, 4096, false, false},
         BodyLimitCase{"SetLimitChunked", 1024, 40'000, true, false},
         BodyLimitCase{"NoLimit", 0, HttpClient::kDefaultMaxBodyBytes + 1, true, true}),
-    [](const ::testing::TestParamInfo<BodyLimitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BodyLimitCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(CurlHttpClientTest, ImmediateRequestsRunTogetherWhileQueuedOnesRunInOrder) {
     std::mutex mutex;
