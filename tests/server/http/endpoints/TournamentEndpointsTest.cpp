@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/base/Coins.h"
@@ -39,14 +40,7 @@ protected:
         }));
     }
     std::int64_t scalar(const std::string& sql, std::int64_t parameter) {
-        std::int64_t value = -1;
-        server_.store().read([&](Transaction& transaction) {
-            if (auto row = transaction.queryOne(sql, {parameter})) {
-                value = row->integer(0);
-            }
-            return true;
-        });
-        return value;
+        return StoreQueries::integer(server_.store(), sql, {parameter});
     }
     std::int64_t prizeRows(const std::string& idCode) {
         return scalar(
