@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/store/Ledger.h"
+#include "server/store/PlayerRepository.h"
 #include "server/store/SqlValue.h"
 #include "server/store/Store.h"
 #include "server/store/Transaction.h"
@@ -29,6 +30,16 @@ public:
             return true;
         });
         return value;
+    }
+
+    // The player's public number (players.id) for an ID code; 0 when no player has it.
+    static std::int64_t playerId(Store& store, const std::string& idCode) {
+        std::int64_t id = 0;
+        store.read([&](Transaction& transaction) {
+            id = PlayerRepository::findByIdCode(transaction, idCode).value_or(0);
+            return true;
+        });
+        return id;
     }
 
     // The ledger audit: every balance that disagrees with the sum of its ledger rows.

@@ -5,6 +5,7 @@
 #include "device/LocalLanguage.h"
 #include "device/LumoUtilsMethods.h"
 #include "engine/actions/AnimationCache.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Settings.h"
@@ -28,6 +29,7 @@ void GameSingletons::reset() {
     Server::setBaseUrl(config::kServerUrl);
     AudioEngine::destroyInstance();
     LocalLanguage::destroyInstance();
+    engine::Device::setLanguageCodeOverride("");
     NetworkMaskHooks::install(nullptr, nullptr);
     DeviceHooks::install({});
     engine::JavaBridge::unregisterProvider(LumoUtilsMethods::kClassName);

@@ -20,6 +20,7 @@
 #include "net/Server.h"
 #include "tests/engine/network/LoopbackServer.h"
 #include "tests/support/FrameWait.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
 namespace {
@@ -81,10 +82,6 @@ protected:
         scene_ = harness_.runScene(engine::Scene::create());
         harness_.events().start();
     }
-    ~ServerPicturesTest() override {
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-    }
 
     // A portrait on screen.
     engine::Sprite* portrait(const std::string& url, bool small = false) {
@@ -106,6 +103,7 @@ protected:
         return harness_.downloader().downloads();
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     engine::Scene* scene_ = nullptr;

@@ -34,12 +34,7 @@ protected:
         return send(endpoint, std::move(parameters)).IsNull();
     }
     std::int64_t playerId(const std::string& idCode) {
-        std::int64_t id = 0;
-        server_.store().read([&](Transaction& transaction) {
-            id = PlayerRepository::findByIdCode(transaction, idCode).value_or(0);
-            return true;
-        });
-        return id;
+        return StoreQueries::playerId(server_.store(), idCode);
     }
     std::int64_t coins(const std::string& idCode) {
         return scalar("SELECT coins FROM players WHERE id_code = ?", idCode);

@@ -23,12 +23,7 @@ constexpr std::int64_t kRoundEnd = TestServer::kStartTime + 3000;
 class TournamentEndpointsTest : public ::testing::Test {
 protected:
     std::int64_t playerId(const std::string& idCode) {
-        std::int64_t id = 0;
-        server_.store().read([&](Transaction& transaction) {
-            id = PlayerRepository::findByIdCode(transaction, idCode).value_or(0);
-            return true;
-        });
-        return id;
+        return StoreQueries::playerId(server_.store(), idCode);
     }
     // What a spin or bonus game of the player brings the tournament of the theme.
     void play(const std::string& idCode, int gid, double bet, double prize) {
