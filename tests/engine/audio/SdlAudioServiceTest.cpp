@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/SdlAudioService.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

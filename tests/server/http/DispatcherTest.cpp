@@ -4,21 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "TestServer.h"
 #include "protocol/Base64.h"
 #include "server/store/Store.h"
 
 namespace server::testing {
 namespace {
-
-std::int64_t countRows(Store& store, const std::string& sql) {
-    std::int64_t count = -1;
-    store.read([&](Transaction& transaction) {
-        count = transaction.queryOne(sql)->integer(0);
-        return true;
-    });
-    return count;
-}
 
 class DispatcherTest : public ::testing::Test {
 protected:
@@ -86,12 +78,12 @@ TEST_F(DispatcherTest, ARepeatedStateChangeGetsTheFirstAnswerAndChangesNothing) 
     const auto repeated = server_.postRaw("login", body(guestLogin(lt)));
     ASSERT_TRUE(first);
     EXPECT_EQ(repeated, first);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
 
     // The same request with a new "lt" is a new request.
     server_.postRaw("login", body(guestLogin(server_.lt())));
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 2);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 2);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), 1);
 }
 
 TEST_F(DispatcherTest, ParallelIdenticalFirstLoginsCreateOnePlayer) {
@@ -116,8 +108,8 @@ TEST_F(DispatcherTest, ParallelIdenticalFirstLoginsCreateOnePlayer) {
         EXPECT_EQ(answer, answers.front());
     }
     EXPECT_NE(server_.codec().open(answers.front()), R"({"status":"fail"})");
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 1);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "net/ConnectionKeeper.h"
 #include "net/Server.h"
 #include "net/ServerConnecting.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
@@ -53,12 +54,6 @@ protected:
         });
         ConnectionKeeper::install();
     }
-    ~ConnectionKeeperTest() override {
-        ServerConnecting::destroyInstance();
-        ServerConnecting::setKeeperStart(nullptr);
-        ConnectionKeeper::setTournamentAwardPresenter(nullptr);
-        ConnectionKeeper::setNoticePresenter(nullptr);
-    }
 
     void runScene() { harness_.runScene(engine::Scene::create()); }
     // The registry's first use starts the loop with its first request.
@@ -72,6 +67,7 @@ protected:
         ASSERT_EQ(lastId(), id + 1);
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     ScriptedServer server_{harness_.http()};

@@ -15,6 +15,7 @@
 #include "net/RecordSaveBatch.h"
 #include "net/Server.h"
 #include "net/ServerClock.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
 namespace {
@@ -30,11 +31,11 @@ protected:
                 events_.emplace_back(event.getEventName(), event.getPayload());
             });
     }
-    ~ServerRecordTest() override { ServerClock::getInstance().reset(0); }
 
     // The events broadcast since the last call.
     Events takeEvents() { return std::exchange(events_, {}); }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     Events events_;

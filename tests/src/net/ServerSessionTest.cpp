@@ -12,6 +12,7 @@
 #include "net/Server.h"
 #include "net/ServerClock.h"
 #include "net/ServerConnecting.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
@@ -54,10 +55,6 @@ const std::string kPlayer =
 class ServerSessionTest : public ::testing::Test {
 protected:
     ServerSessionTest() { harness_.events().start(); }
-    ~ServerSessionTest() override {
-        ServerClock::getInstance().reset(0);
-        ServerConnecting::destroyInstance();
-    }
 
     // The ids of the requests sent to `endpoint`, in order.
     std::vector<std::size_t> idsOf(const std::string& endpoint) const {
@@ -95,6 +92,7 @@ protected:
         return lastId();
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_{kDevice};
     ScriptedServer server_{harness_.http()};

@@ -14,6 +14,7 @@
 #include "net/ServerConnecting.h"
 #include "protocol/Base64.h"
 #include "protocol/MessageCodec.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
@@ -29,11 +30,6 @@ protected:
     ServerTest() {
         NetworkMaskHooks::install([this] { ++masksShown_; }, [this] { ++masksRemoved_; });
     }
-    ~ServerTest() override {
-        NetworkMaskHooks::install(nullptr, nullptr);
-        Server::setBaseUrl(config::kServerUrl);
-        ServerConnecting::destroyInstance();
-    }
 
     // Sends one request whose outcomes are collected in `outcomes_`.
     std::size_t send(const std::string& endpoint, const protocol::ParameterMap& params,
@@ -47,6 +43,7 @@ protected:
         return harness_.http().requests().size() - 1;
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     ScriptedServer server_{harness_.http()};
     std::vector<Outcome> outcomes_;

@@ -16,6 +16,7 @@
 #include "net/DeviceHooks.h"
 #include "net/NetworkMaskHooks.h"
 #include "net/Server.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
@@ -42,11 +43,7 @@ public:
 
 class CommonUtilsTest : public ::testing::Test {
 protected:
-    ~CommonUtilsTest() override {
-        engine::JavaBridge::unregisterProvider(LumoUtilsMethods::kClassName);
-        AudioEngine::destroyInstance();
-    }
-
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore store_;
 };
