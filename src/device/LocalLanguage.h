@@ -25,6 +25,8 @@ public:
     // The text stored under `key`; the key itself (and one "missing" line) when the table has no
     // such entry.
     std::string localizedString(const std::string& key) const;
+    // Whether the table holds `key`; asks without logging.
+    bool hasString(const std::string& key) const { return table_.contains(key); }
 
 private:
     explicit LocalLanguage(engine::ValueMap table) : table_(std::move(table)) {}
