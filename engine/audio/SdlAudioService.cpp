@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/PitchShift.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
