@@ -1,5 +1,7 @@
 #include "ui/CommonUtils.h"
 
+#include <utility>
+
 #include "device/AudioEngine.h"
 #include "device/DeviceUtils.h"
 #include "net/CipherUtils.h"
@@ -8,6 +10,8 @@
 #include "ui/DeviceSettings.h"
 #include "ui/DisplayFormat.h"
 #include "ui/FrameAnimations.h"
+#include "ui/MessageBox.h"
+#include "ui/NetworkMask.h"
 #include "ui/SystemFont.h"
 
 std::string CommonUtils::encrypt(std::string_view text) {
@@ -159,4 +163,16 @@ engine::Animate* CommonUtils::createFSAnimate(const char* prefix, const std::vec
 
 void CommonUtils::removeFSAnimate(const std::string& key) {
     FrameAnimations::removeFSAnimate(key);
+}
+
+void CommonUtils::showMsg(const std::string& text, float seconds, std::function<void()> onClose) {
+    MessageBox::show(text, seconds, std::move(onClose));
+}
+
+void CommonUtils::showNetworkMask() {
+    NetworkMask::getInstance()->show();
+}
+
+void CommonUtils::removeNetworkMask() {
+    NetworkMask::getInstance()->remove();
 }

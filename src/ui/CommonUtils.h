@@ -16,7 +16,8 @@ class Animate;
 // The game's static facade over the services its screens share. Each operation forwards to the
 // single-purpose class that owns it: CipherUtils (cipher), DeviceUtils and DeviceSettings
 // (device operations and switches), AudioEngine (the click), DisplayFormat, BitSequence and
-// SystemFont (formatting), FrameAnimations (frame-by-frame animations). The folders below the UI
+// SystemFont (formatting), FrameAnimations (frame-by-frame animations), MessageBox and
+// NetworkMask (the message box and the wait mask). The folders below the UI
 // never include this facade; they use those classes. Main thread only, except the pure formatting
 // and cipher operations.
 class CommonUtils {
@@ -84,4 +85,11 @@ public:
     static engine::Animate* createFSAnimate(const char* prefix, const std::vector<int>& frames,
                                             float secondsPerFrame, std::string* key = nullptr);
     static void removeFSAnimate(const std::string& key);
+
+    // The message box (see MessageBox): `text` already localized, `onClose` may be empty.
+    static void showMsg(const std::string& text, float seconds, std::function<void()> onClose);
+    // The network wait mask (see NetworkMask): one show per masked request, one removal per
+    // answer.
+    static void showNetworkMask();
+    static void removeNetworkMask();
 };

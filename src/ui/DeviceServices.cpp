@@ -6,6 +6,7 @@
 #include "device/DeviceUtils.h"
 #include "device/LocalLanguage.h"
 #include "net/DeviceHooks.h"
+#include "ui/NetworkMask.h"
 
 void DeviceServices::install() {
     DesktopLumoUtils::install();
@@ -17,4 +18,5 @@ void DeviceServices::install() {
             },
         .isChinese = &LocalLanguage::isChinese,
     });
+    NetworkMask::install();
 }

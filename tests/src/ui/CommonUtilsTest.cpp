@@ -14,6 +14,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/testing/Harness.h"
 #include "net/DeviceHooks.h"
+#include "net/NetworkMaskHooks.h"
 #include "net/Server.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/CommonUtils.h"
@@ -109,6 +110,7 @@ TEST_F(CommonUtilsTest, DeviceServicesGiveTheRecordTheInstallationIdAndTheString
     EXPECT_TRUE(DeviceHooks::isChinese());
     EXPECT_EQ(Server::getPassportAccount(), deviceUID) << "a guest is bound to the device";
 
+    NetworkMaskHooks::install(nullptr, nullptr);
     LocalLanguage::destroyInstance();
     engine::Device::setLanguageCodeOverride("");
     engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
