@@ -1,9 +1,11 @@
 #include "app/LoadingScene.h"
 
+#include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "ui/CommonUtils.h"
 
 namespace {
 
@@ -71,6 +73,8 @@ void LoadingScene::doLoading(float /*dt*/) {
     if (!nextScene) {
         engine::Log::error("scene",
                            "the next scene could not be built; staying on the loading scene");
+        CommonUtils::showMsg(LocalLanguage::getInstance()->localizedString(kFailureKey),
+                             kFailureSeconds, nullptr);
         return;
     }
     engine::Director::getInstance()->replaceScene(nextScene);

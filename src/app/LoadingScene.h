@@ -7,12 +7,16 @@
 // The neutral scene of every heavy scene change: the title picture on a dark background while
 // `loadFunction` builds the next scene, which then replaces this one. The function runs once,
 // 0.1 s after the enter transition has finished. When it leaves `nextScene` null (a scene
-// failed to build) the loading scene stays and says why in the log.
+// failed to build) the loading scene stays, logs it and shows "LoadInfoFailed" in the message
+// box.
 class LoadingScene : public engine::Scene {
 public:
     static constexpr float kLoadDelaySeconds = 0.1f;
     static constexpr const char* kTitleFrame = "title-en.png";
     static constexpr const char* kLoadKey = "LoadingScene";
+    // The message shown when the next scene could not be built, and for how long.
+    static constexpr const char* kFailureKey = "LoadInfoFailed";
+    static constexpr float kFailureSeconds = 1.0f;
 
     static LoadingScene* create();
     // A loading scene whose function stores `factory()` in `nextScene`.
