@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/GameApplication.h"
@@ -56,9 +57,21 @@ bool GameLauncher::prepare() {
     return true;
 }
 
+bool GameLauncher::hasDisplay() {
+    // SDL would otherwise fall back to a video driver that shows nothing; a driver named on
+    // purpose (SDL_VIDEODRIVER, as the window tests do) is taken as it is.
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(variable); value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int GameLauncher::playInWindow() {
     engine::View::setGLContextAttributes(engine::GLContextAttributes{});
-    engine::View* window = engine::SdlView::create(GameApplication::kWindowTitle);
+    engine::View* window =
+        hasDisplay() ? engine::SdlView::create(GameApplication::kWindowTitle) : nullptr;
     if (!window) {
         std::fprintf(stderr,
                      "slots: no display to open a window on; play without one with "

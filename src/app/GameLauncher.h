@@ -20,6 +20,8 @@ public:
     static std::string contentRoot();
 
 private:
+    // Whether a window can be shown: an X11 or Wayland display, or a video driver named.
+    static bool hasDisplay();
     bool prepare();
     int playInWindow();
     int playTour();
