@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "engine/app/HeadlessView.h"
 #include "engine/app/View.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/network/CurlHttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -95,6 +98,35 @@ void HeadlessSession::runFor(double virtualSeconds) {
     while (clock_.now() + kFrameSeconds / 2 < end) {
         stepFrame();
     }
+}
+
+engine::Node* HeadlessSession::findNode(const std::string& path) const {
+    engine::Node* node = runningScene();
+    std::string_view rest = path;
+    while (node && !rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        node = node->getChildByName(std::string(rest.substr(0, slash)));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (!node) {
+        engine::Log::missing(engine::MissingResource::NodePath, path);
+    }
+    return node;
+}
+
+bool HeadlessSession::tap(const std::string& path) {
+    const engine::Node* node = findNode(path);
+    if (!node) {
+        return false;
+    }
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 centre = node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+    engine::EventDispatcher& events = engine::Director::getInstance()->getEventDispatcher();
+    for (const engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+        events.queueTouch(phase, kTouchId, centre);
+        stepFrame();
+    }
+    return true;
 }
 
 bool HeadlessSession::screenshot(const std::string& path) const {

@@ -15,6 +15,7 @@
 
 namespace engine {
 class CurlHttpClient;
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -42,6 +43,12 @@ public:
     // server arrive in real time; each frame yields a millisecond to them). Whether it held.
     bool runUntil(const std::function<bool()>& done, double wallSeconds);
     void runFor(double virtualSeconds);
+    // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
+    // as a missing node path, so that the step that needed it fails.
+    engine::Node* findNode(const std::string& path) const;
+    // One finger pressed and lifted on the centre of the node at `path` (two frames); false
+    // when there is no such node.
+    bool tap(const std::string& path);
     // Writes the running scene as a PNG of the view's size.
     bool screenshot(const std::string& path) const;
 
@@ -52,6 +59,8 @@ public:
     std::size_t drawCallsMax() const { return drawCallsMax_; }
 
 private:
+    static constexpr int kTouchId = 0;
+
     void drawInto(engine::Scene& scene);
     void tearDown();
 

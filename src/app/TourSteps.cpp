@@ -42,15 +42,13 @@ SceneType* waitFor(HeadlessSession& session) {
     return running<SceneType>(session);
 }
 
-bool showsCaption(PlaceholderScene& scene, const std::string& expected) {
-    auto* caption =
-        dynamic_cast<engine::Label*>(scene.getChildByName(PlaceholderScene::kCaptionName));
+bool showsCaption(HeadlessSession& session, const std::string& expected) {
+    auto* caption = dynamic_cast<engine::Label*>(session.findNode(PlaceholderScene::kCaptionName));
     if (!caption) {
         return fail("the placeholder scene has no node \"Caption\"");
     }
     if (caption->getString() != expected) {
-        return fail("the first scene says \"" + caption->getString() + "\", not \"" + expected +
-                    "\"");
+        return fail("the scene says \"" + caption->getString() + "\", not \"" + expected + "\"");
     }
     return true;
 }
@@ -91,7 +89,7 @@ bool TourSteps::firstScene(HeadlessSession& session) {
                           HeadlessTour::kAnswerWaitSeconds)) {
         return fail("the handshake did not tell the server's clock");
     }
-    return showsCaption(*scene, expected);
+    return showsCaption(session, expected);
 }
 
 bool TourSteps::themeSymbols(HeadlessSession& session) {
@@ -134,5 +132,5 @@ bool TourSteps::guestSignIn(HeadlessSession& session) {
     if (!lobby) {
         return fail("the lobby did not follow the sign-in");
     }
-    return showsCaption(*lobby, GameApplication::kLobbyCaption);
+    return showsCaption(session, GameApplication::kLobbyCaption);
 }

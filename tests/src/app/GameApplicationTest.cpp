@@ -10,6 +10,7 @@
 #include "engine/app/View.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
@@ -77,6 +78,7 @@ TEST_F(GameApplicationTest, StartUpPreparesTheDisplayResourcesAndSessionThenShow
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
               (std::vector<std::string>{"sound", "data", "hd"}));
     EXPECT_EQ(director.getContentScaleFactor(), 1.0f);
+    EXPECT_TRUE(engine::Image::encryptedImagesHavePremultipliedAlpha());
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("title-en.png"));
 
     std::vector<std::string> preloaded;
