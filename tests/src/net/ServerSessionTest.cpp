@@ -9,6 +9,7 @@
 #include "engine/testing/Harness.h"
 #include "net/ApplicationTimers.h"
 #include "net/CipherUtils.h"
+#include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "net/ServerClock.h"
 #include "net/ServerConnecting.h"
@@ -257,12 +258,13 @@ TEST_F(ServerSessionTest, AGuestLoginStoresTheIDCodeThenLoadsTheRecordAndReports
     EXPECT_EQ(outcomes_, std::vector<bool>{true});
     EXPECT_EQ(Server::getUserCoins(), 2500.5);
     // The setters' events come before `done`, "InfoLoad" after it.
-    const std::vector<std::string> setterEvents{"BankActivated",     "VIPInfoChange",
-                                                "ExpChange",         "CoinChange",
-                                                "StatusLevelChange", "LotteryPurchased"};
+    const std::vector<std::string> setterEvents{
+        RecordEvents::kBankActivated,     RecordEvents::kVIPInfoChange,
+        RecordEvents::kExpChange,         RecordEvents::kCoinChange,
+        RecordEvents::kStatusLevelChange, RecordEvents::kLotteryPurchased};
     EXPECT_EQ(eventsAtDone_, setterEvents);
     std::vector<std::string> all = setterEvents;
-    all.push_back("InfoLoad");
+    all.push_back(RecordEvents::kInfoLoad);
     EXPECT_EQ(harness_.events().names(), all);
 }
 
@@ -369,7 +371,8 @@ TEST_F(ServerSessionTest, ARecordLoadWithoutPlayersStillStoresTheBankAndVIPField
     EXPECT_EQ(Server::getVIPInfo(), "3|1700000000");
     EXPECT_EQ(Server::getVIPType(), "3");
     EXPECT_EQ(harness_.events().names(),
-              (std::vector<std::string>{"BankActivated", "VIPInfoChange", "InfoLoad"}));
+              (std::vector<std::string>{RecordEvents::kBankActivated, RecordEvents::kVIPInfoChange,
+                                        RecordEvents::kInfoLoad}));
 }
 
 TEST_F(ServerSessionTest, AHigherLevelBroadcastsALevelUpEvenWithTheSameExperience) {
@@ -377,10 +380,11 @@ TEST_F(ServerSessionTest, AHigherLevelBroadcastsALevelUpEvenWithTheSameExperienc
     Server::setUserExp(1500, false);
     harness_.events().stop();
     harness_.events().clear();
-    harness_.events().start({"ExpChange"});
+    harness_.events().start({RecordEvents::kExpChange});
     answer(loadInfoFor("K7Q2M9XA"), recordAnswer("K7Q2M9XA", R"([{"lv":"3","exp":"1500"}])"));
-    EXPECT_EQ(harness_.events().records(),
-              (std::vector<engine::testing::EventRecorder::Record>{{"ExpChange", "2"}}));
+    EXPECT_EQ(
+        harness_.events().records(),
+        (std::vector<engine::testing::EventRecorder::Record>{{RecordEvents::kExpChange, "2"}}));
     EXPECT_EQ(Server::getUserLevel(), 3u);
 
     answer(loadInfoFor("K7Q2M9XA"), recordAnswer("K7Q2M9XA", R"([{"lv":"3","exp":"1500"}])"));
