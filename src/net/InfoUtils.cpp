@@ -80,7 +80,7 @@ bool InfoUtils::clearFile(const std::string& group) {
     return saveOrDefer(entry);
 }
 
-bool InfoUtils::endBatch() {
+bool InfoUtils::endBatch(bool actOnFailedSave) {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
         return true;
     }
@@ -93,7 +93,7 @@ bool InfoUtils::endBatch() {
     }
     std::vector<std::function<void()>> actions = std::move(actionsAfterBatch_);
     actionsAfterBatch_.clear();
-    if (saved) {
+    if (saved || actOnFailedSave) {
         for (const auto& action : actions) {
             action();
         }

@@ -57,9 +57,11 @@ public:
     // While a batch is open, changes stay in the cache and each changed group is saved once when
     // the outermost batch ends (RecordSaveBatch). Returns whether every save succeeded.
     void beginBatch() { ++batchDepth_; }
-    bool endBatch();
+    // The actions waiting for the saves run after them, also after a failed save when
+    // `actOnFailedSave` (a group that failed saves again at its next change).
+    bool endBatch(bool actOnFailedSave = false);
     // Runs `action` once the change just made is on disk: at once outside a batch, after the
-    // batch's saves inside one (and never when they fail).
+    // batch's saves inside one (and, unless the batch says otherwise, never when they fail).
     void afterSave(std::function<void()> action);
 
     // The digest of the file at `path` on this device; "" when it cannot be read.

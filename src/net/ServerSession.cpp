@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -18,6 +20,8 @@
 #include "net/SessionAnswers.h"
 
 namespace {
+
+constexpr std::string_view kLogCategory = "session";
 
 std::int64_t unixNow() {
     return engine::UnixClock::current().nowSeconds();
@@ -123,14 +127,13 @@ bool applyPlayer(const SessionAnswers::PlayerValues& player) {
     return stored;
 }
 
-// One durable save for the whole answer; the setters' events follow it, in order.
+// One durable save for the whole answer. The server's record is the truth: its values stand
+// and their events go out even when the save fails; the next save writes them.
 bool applyRecordLoad(const SessionAnswers::RecordLoad& load) {
-    RecordSaveBatch batch;
-    bool stored =
-        PlayerRecord::setBankActive(load.bankActive) && PlayerRecord::setVIPInfo(load.vipInfo);
-    if (load.vipType) {
-        stored = PlayerRecord::setVIPType(*load.vipType) && stored;
-    }
+    RecordSaveBatch batch(RecordSaveBatch::OnFailedSave::BroadcastEvents);
+    bool stored = PlayerRecord::setBankActive(load.bankActive);
+    stored = PlayerRecord::setVIPInfo(load.vipInfo) && stored;
+    stored = PlayerRecord::setVIPType(load.vipType) && stored;
     for (const SessionAnswers::PlayerValues& player : load.players) {
         stored = applyPlayer(player) && stored;
     }
@@ -143,9 +146,14 @@ void onRecordLoadAnswer(bool ok, const std::string& json, const std::string& sen
     const std::optional<SessionAnswers::RecordLoad> load =
         ok && PlayerRecord::getIDCode() == sentIdCode ? SessionAnswers::recordLoad(json, sentIdCode)
                                                       : std::nullopt;
-    if (!load || !applyRecordLoad(*load)) {
+    if (!load) {
         report(done, false);
         return;
+    }
+    if (!applyRecordLoad(*load)) {
+        engine::Log::error(kLogCategory,
+                           "the loaded player record could not be saved; it is kept in memory "
+                           "and written by the next save");
     }
     report(done, true);
     engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
