@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +242,12 @@ TEST(ServerFormulaTest, LevelAndStatusFormulas) {
     for (const auto& [level, exp] : std::vector<std::pair<unsigned, std::uint64_t>>{
              {0, 0}, {1, 400}, {2, 1'200}, {10, 22'000}, {100'000, 2'000'020'000'000}}) {
         EXPECT_EQ(Server::getUserUpgradeExp(level), exp) << level;
+    }
+    // Levels whose experience does not fit 64 bits give the largest value.
+    EXPECT_LT(Server::getUserUpgradeExp(303'700'049), std::numeric_limits<std::uint64_t>::max());
+    for (const unsigned level : {303'700'050u, 1'000'000'000u, 4'294'967'295u}) {
+        EXPECT_EQ(Server::getUserUpgradeExp(level), std::numeric_limits<std::uint64_t>::max())
+            << level;
     }
     EXPECT_EQ(Server::getUserUpgradeRewardCoin(22'000), 220u);
     EXPECT_EQ(Server::getUserUpgradeRewardCoin(1'299), 12u);
