@@ -22,6 +22,14 @@ std::string CommonUtils::decrypt(std::string_view base64) {
     return CipherUtils::decrypt(base64);
 }
 
+bool CommonUtils::encrypt(unsigned char* data, int length) {
+    return CipherUtils::encrypt(data, length);
+}
+
+bool CommonUtils::decrypt(unsigned char* data, int length) {
+    return CipherUtils::decrypt(data, length);
+}
+
 std::string CommonUtils::base64Encrypt(std::string_view text) {
     return CipherUtils::base64Encrypt(text);
 }

@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/network/CurlHttpClient.h"
 #include "engine/testing/Harness.h"
+#include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(SessionEndToEndTest, HandshakeGuestLoginAndRecordLoadAgainstTheReferenceServer) {
     ASSERT_TRUE(started_);
-    harness_.events().start({"InfoLoad", "CoinChange"});
+    harness_.events().start({RecordEvents::kInfoLoad, RecordEvents::kCoinChange});
 
     Server::serverHandshake();
     ASSERT_TRUE(stepUntil([] { return Server::getServerTime() > 0; }));
@@ -79,7 +80,8 @@ TEST_F(SessionEndToEndTest, HandshakeGuestLoginAndRecordLoadAgainstTheReferenceS
     EXPECT_EQ(idCode.size(), 8u);
     EXPECT_EQ(Server::getJoinTime(), clock_.now());
     EXPECT_GT(Server::getUserCoins(), 0.0);
-    EXPECT_EQ(harness_.events().names(), (std::vector<std::string>{"CoinChange", "InfoLoad"}));
+    EXPECT_EQ(harness_.events().names(),
+              (std::vector<std::string>{RecordEvents::kCoinChange, RecordEvents::kInfoLoad}));
 
     // The same device signs in as the same guest, and its record loads again.
     outcomes.clear();

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "net/CipherUtils.h"
 #include "net/ConnectionKeeper.h"
+#include "net/InfoUtils.h"
 #include "net/Server.h"
 #include "net/ServerConnecting.h"
 #include "tests/support/GameSingletons.h"
@@ -126,6 +129,24 @@ TEST_F(ConnectionKeeperTest, ATournamentResultIsShownOncePerResultAndHidesTheNot
 
     answerAndWaitForTheNext(answerWith(R"("tournament":{"rid":"42","prize":"10","place":"1"})"));
     EXPECT_EQ(awards_, (std::vector<Award>{{125000.5, 2}, {10.0, 1}}));
+}
+
+TEST_F(ConnectionKeeperTest, AShownResultTheStoreCouldNotSaveIsStoredWithTheNextAnswer) {
+    engine::testing::LogCapture log;
+    runScene();
+    startKeeper();
+    InfoUtils::getInstance()->setWriteStepGate(
+        [](engine::AtomicFileWriter::Step) { return false; });
+    answerAndWaitForTheNext(answerWith(kTournament));
+    EXPECT_EQ(awards_, (std::vector<Award>{{125000.5, 2}}));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, engine::LogLevel::Error);
+
+    InfoUtils::getInstance()->setWriteStepGate({});
+    answerAndWaitForTheNext(answerWith(""));
+    disk_.restart();
+    answerAndWaitForTheNext(answerWith(kTournament));
+    EXPECT_EQ(awards_.size(), 1u) << "after a restart the result is still known as shown";
 }
 
 TEST_F(ConnectionKeeperTest, ANoticeAboutAnotherPlayerIsShownOncePerNotice) {

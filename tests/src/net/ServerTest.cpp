@@ -73,7 +73,19 @@ TEST_F(ServerTest, PostsTheEncryptedParametersToTheEndpointWithTheClientTime) {
     ASSERT_TRUE(emptyBody.has_value());
     EXPECT_EQ(CipherUtils::decrypt(emptyBody->data), "{}");
     EXPECT_FALSE(harness_.http().request(1).request.immediate);
-    EXPECT_EQ(harness_.http().getConnectTimeout(), std::chrono::seconds(10));
+}
+
+TEST_F(ServerTest, EveryRequestCarriesTheTenSecondConnectTimeOutAndTheClientKeepsItsOwn) {
+    harness_.http().setConnectTimeout(std::chrono::seconds(3));
+    send("loadinfo", {{"lt", "1"}});
+    send("handshake", {}, false, false);
+
+    for (const auto& captured : harness_.http().requests()) {
+        SCOPED_TRACE(captured.endpoint);
+        EXPECT_EQ(captured.request.connectTimeout, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(harness_.http().getConnectTimeout(), std::chrono::seconds(3))
+        << "the process-wide default is not the transport's to change";
 }
 
 TEST_F(ServerTest, OnlyAnAnswerWithStatusOkSucceedsAndTheMaskGoesOnEveryOutcome) {
