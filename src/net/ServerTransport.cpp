@@ -1,5 +1,6 @@
 #include "net/ServerTransport.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -32,9 +33,16 @@ void ServerTransport::connect(std::string_view endpoint, const protocol::Paramet
     engine::HttpRequest request =
         envelope().request(endpoint, params, engine::UnixClock::current().nowSeconds(), immediate);
     request.connectTimeout = kConnectTimeout;
+    // A request has one answer: a faulty network's repeated delivery neither removes the mask
+    // a second time (it would unblock another request's wait) nor runs the completion again.
+    auto answered = std::make_shared<bool>(false);
     engine::HttpClient::current().send(
-        std::move(request),
-        [completion = std::move(completion), showMask](const engine::HttpResponse& response) {
+        std::move(request), [completion = std::move(completion), showMask,
+                             answered](const engine::HttpResponse& response) {
+            if (*answered) {
+                return;
+            }
+            *answered = true;
             if (showMask) {
                 NetworkMaskHooks::removeNetworkMask();
             }

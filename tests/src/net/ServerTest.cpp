@@ -149,6 +149,15 @@ TEST_F(ServerTest, TheMaskIsRemovedWithoutACompletionAndNeverShownWhenNotAsked) 
     EXPECT_EQ(outcomes_, (std::vector<Outcome>{{true, R"({"status":"ok"})"}}));
 }
 
+TEST_F(ServerTest, ARepeatedAnswerIsDeliveredOnceAndRemovesTheMaskOnce) {
+    const std::size_t id = send("reward", {});
+    server_.answer(id, R"({"status":"ok","n":"1"})");
+    server_.answer(id, R"({"status":"ok","n":"2"})", 1);
+    harness_.stepFrames(3);
+    EXPECT_EQ(masksRemoved_, 1);
+    EXPECT_EQ(outcomes_, (std::vector<Outcome>{{true, R"({"status":"ok","n":"1"})"}}));
+}
+
 // A screen as the game writes them: registered while alive, and every completion asks the
 // registry before touching it.
 class Screen {
@@ -196,8 +205,9 @@ TEST_F(ServerTest, LateRepeatedAndReorderedAnswersNeverTouchAScreenThatLeft) {
     server_.answer(0, ok);
     harness_.stepFrames(4);
     EXPECT_EQ(staying->answers(), (std::vector<bool>{true, false}));
+    // Each request removes its mask once, repeated answers included.
     EXPECT_EQ(masksShown_, 4);
-    EXPECT_EQ(masksRemoved_, 6);
+    EXPECT_EQ(masksRemoved_, 4);
 }
 
 }  // namespace
