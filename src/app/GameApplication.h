@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "ui/ResourceNames.h"
 
 namespace engine {
 class CurlDownloader;
@@ -25,10 +26,16 @@ public:
     static constexpr const char* kWindowTitle = "Slots";
     static constexpr const char* kForegroundEvent = "ApplicationEnterForeground";
     static constexpr std::array<const char*, 8> kPreloadedEffects = {
-        "addcoins", "click",   "coinpackage",  "congratulation",
-        "expadd",   "levelup", "leveluplayer", "statuslvup"};
-    static constexpr std::array<const char*, 2> kSpriteSheets = {"texture.plist",
-                                                                 "texturetourgirl.plist"};
+        "addcoins",
+        ResourceNames::kClickSound,
+        ResourceNames::kCoinPackageSound,
+        "congratulation",
+        "expadd",
+        "levelup",
+        "leveluplayer",
+        "statuslvup"};
+    static constexpr std::array<const char*, 2> kSpriteSheets = {ResourceNames::kMainSheet,
+                                                                 ResourceNames::kMessageSheet};
     // Captions of the stand-ins for the screens that are not built yet.
     static constexpr const char* kLobbyCaption = "Lobby — coming next";
     static constexpr const char* kLoginCaption = "Login — coming next";

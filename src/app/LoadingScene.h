@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/scene/Scene.h"
+#include "ui/ResourceNames.h"
 
 // The neutral scene of every heavy scene change: the title picture on a dark background while
 // `loadFunction` builds the next scene, which then replaces this one. The function runs once,
@@ -12,7 +13,7 @@
 class LoadingScene : public engine::Scene {
 public:
     static constexpr float kLoadDelaySeconds = 0.1f;
-    static constexpr const char* kTitleFrame = "title-en.png";
+    static constexpr const char* kTitleFrame = ResourceNames::kLoadingTitle;
     static constexpr const char* kLoadKey = "LoadingScene";
     // The message shown when the next scene could not be built, and for how long.
     static constexpr const char* kFailureKey = "LoadInfoFailed";

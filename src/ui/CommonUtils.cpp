@@ -12,6 +12,7 @@
 #include "ui/FrameAnimations.h"
 #include "ui/MessageBox.h"
 #include "ui/NetworkMask.h"
+#include "ui/ResourceNames.h"
 #include "ui/SystemFont.h"
 
 std::string CommonUtils::encrypt(std::string_view text) {
@@ -75,7 +76,7 @@ bool CommonUtils::setMusicAvailable(bool on) {
 }
 
 void CommonUtils::playClickSound() {
-    AudioEngine::playEffect("click", 1.0f, false);
+    AudioEngine::playEffect(ResourceNames::kClickSound, 1.0f, false);
 }
 
 void CommonUtils::share(const engine::Vec2& position, const std::string& text,

@@ -15,12 +15,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "ui/ResourceNames.h"
 #include "ui/SystemFont.h"
 
 namespace {
 
-constexpr const char* kBoxFrame = "window-bg.png";
-constexpr const char* kPictureFrame = "window-tour-girl.png";
+constexpr const char* kBoxFrame = ResourceNames::kWindowBackground;
+constexpr const char* kPictureFrame = ResourceNames::kMessagePicture;
 const engine::Rect kCapInsets{29.0f, 29.0f, 2.0f, 2.0f};
 // The picture juts this far out of the box's left edge.
 constexpr float kPictureOverhang = 30.0f;
