@@ -68,7 +68,8 @@ private:
 
     std::string respond(std::string_view endpoint, std::string_view body,
                         std::string_view remoteAddress, bool commit);
-    Answer process(std::string_view endpoint, std::string_view body, bool commit);
+    Answer process(std::string_view endpoint, std::string_view body, std::string_view remoteAddress,
+                   bool commit);
     Answer run(const Endpoint& endpoint, const Request& request, bool commit);
     Answer runCommand(const Endpoint& endpoint, const Request& request, bool commit);
     void logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,
