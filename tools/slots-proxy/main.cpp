@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:8480";
     std::vector<std::string> backendTexts;
     // Each I/O thread waits for one backend answer at a time; idle clients hold none.
-    int threads = 32;
+    int threads = 64;
     app.add_option("--listen", listen, "Address and port to serve, HOST:PORT")
         ->capture_default_str();
     app.add_option("--backend", backendTexts, "A slots-server instance, HOST:PORT (repeatable)")
