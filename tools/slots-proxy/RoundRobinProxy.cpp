@@ -60,12 +60,12 @@ std::optional<BackendConnection::Reply> RoundRobinProxy::forward(const std::stri
     return reply;
 }
 
-bool RoundRobinProxy::listen(const std::string& host, int port) {
-    if (!server_->bind(host, port)) {
-        return false;
+std::optional<int> RoundRobinProxy::listen(const std::string& host, int port) {
+    const auto bound = server_->bind(host, port);
+    if (bound) {
+        server_->start();
     }
-    server_->start();
-    return true;
+    return bound;
 }
 
 void RoundRobinProxy::stop() {

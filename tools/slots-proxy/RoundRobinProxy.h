@@ -23,8 +23,9 @@ public:
     RoundRobinProxy(const RoundRobinProxy&) = delete;
     RoundRobinProxy& operator=(const RoundRobinProxy&) = delete;
 
-    // Serves on host:port until stop(); false when the address cannot be bound.
-    bool listen(const std::string& host, int port);
+    // Serves on host:port until stop(); port 0 takes a free one. The bound port, or nothing
+    // when the address cannot be bound.
+    std::optional<int> listen(const std::string& host, int port);
     void stop();
 
 private:

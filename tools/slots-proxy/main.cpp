@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     tools::RoundRobinProxy proxy(std::move(backends), threads);
-    if (!proxy.listen(own.host, own.port)) {
+    if (!proxy.listen(own.host, own.port).has_value()) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
         return 1;
     }
