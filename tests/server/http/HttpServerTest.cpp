@@ -218,6 +218,16 @@ TEST_F(HttpServerTest, HalfClosedClientStillGetsItsAnswer) {
     EXPECT_TRUE(socket.closedWithin(kSlack));
 }
 
+TEST_F(HttpServerTest, ExpectContinueIsAnsweredBeforeTheBodyIsRead) {
+    LoopbackSocket socket(port_);
+    ASSERT_TRUE(
+        socket.send("POST /slots/echo.do HTTP/1.1\r\nHost: a\r\nContent-Length: 4\r\n"
+                    "Expect: 100-continue\r\n\r\n"));
+    EXPECT_TRUE(socket.readAnswer(kAnswerWait).starts_with("HTTP/1.1 100 Continue"));
+    ASSERT_TRUE(socket.send("body"));
+    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("echo|body|127.0.0.1"));
+}
+
 // While the only I/O thread is held, nothing is accepted: every handshake of the burst must fit
 // in the kernel's accept queue, or the clients would wait for a SYN retransmit (1 s and more).
 TEST_F(HttpServerTest, BurstOfConnectsFitsTheAcceptQueueAndIsServed) {
