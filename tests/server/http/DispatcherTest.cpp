@@ -7,6 +7,7 @@
 #include "../StoreQueries.h"
 #include "TestServer.h"
 #include "protocol/Base64.h"
+#include "server/http/Dispatcher.h"
 #include "server/store/Store.h"
 
 namespace server::testing {
@@ -64,11 +65,14 @@ TEST_F(DispatcherTest, EveryRefusalIsTheSameSealedFailWhateverWentWrong) {
          protocol::MessageCodec::requestBody(server_.codec().seal(R"(["did","lt"])"), 1)},
         {"cipher text cut short", "handshake",
          protocol::MessageCodec::requestBody(protocol::Base64::encode("0123456789"), 1)},
-        {"body too large", "handshake", "data=" + std::string(70000, 'A') + "&t=1"},
     };
     for (const auto& refusal : cases) {
         EXPECT_EQ(server_.postRaw(refusal.endpoint, refusal.body), sealedFail()) << refusal.what;
     }
+    // A body above the limit never reaches the dispatcher: the transport refuses it from its
+    // Content-Length (413), unread.
+    const std::string tooLarge = "data=" + std::string(Dispatcher::kMaxBodyBytes, 'A') + "&t=1";
+    EXPECT_EQ(server_.postRaw("handshake", tooLarge), std::nullopt);
 }
 
 TEST_F(DispatcherTest, ARepeatedStateChangeGetsTheFirstAnswerAndChangesNothing) {
