@@ -29,8 +29,7 @@ public:
         "expadd",   "levelup", "leveluplayer", "statuslvup"};
     static constexpr std::array<const char*, 2> kSpriteSheets = {"texture.plist",
                                                                  "texturetourgirl.plist"};
-    // Captions of the stand-ins for the screens that are not built yet.
-    static constexpr const char* kLobbyCaption = "Lobby — coming next";
+    // The caption of the stand-in for the login scene, which is not built yet.
     static constexpr const char* kLoginCaption = "Login — coming next";
 
     GameApplication();
