@@ -8,7 +8,6 @@
 #include "app/HeadlessTour.h"
 #include "engine/base/Log.h"
 #include "engine/ui/PushButton.h"
-#include "engine/ui/TableView.h"
 #include "game/Theme.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
@@ -20,7 +19,8 @@ namespace {
 
 // Long enough for the looping animations to show and the message box to open.
 constexpr double kSettleSeconds = 0.5;
-constexpr int kLockedTheme = Theme::kFirstTheme + Theme::kThemeCount - 1;
+// The second theme opens at level 5, above a new player.
+constexpr int kLockedTheme = Theme::kFirstTheme + 1;
 const std::string kBonusButtonPath = std::string(MenuScene::kTopLayerName) + "/" +
                                      MenuScene::kBottomBarName + "/" + MenuScene::kBonusButtonName;
 
@@ -112,10 +112,8 @@ bool LobbyTourSteps::lockedThemeRefused(HeadlessSession& session) {
         return fail("the lobby is not shown");
     }
     if (Theme::isOpened(kLockedTheme, Server::getUserLevel())) {
-        return fail("the last theme is open to a new player");
+        return fail("the second theme is open to a new player");
     }
-    lobby->mTableViewScrollTo(lobby->getTableView()->minContainerOffset());
-    session.runFor(kSettleSeconds);
     const std::string path = std::string(MenuScene::kTopLayerName) + "/" +
                              MenuScene::kThemeListName + "/" +
                              MenuScene::themeCellPath(kLockedTheme);

@@ -131,6 +131,8 @@ void MenuScene::addThemeList(engine::Layer& host) {
     tableView_ = engine::TableView::create(this, size);
     tableView_->setName(kThemeListName);
     tableView_->getContainer()->setName(kThemeContainerName);
+    // The container sits in the table's clipping node; named, so a theme has a path of names.
+    tableView_->getContainer()->getParent()->setName(kThemeClipName);
     tableView_->setDirection(engine::ScrollView::Direction::Horizontal);
     tableView_->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
     tableView_->setPosition(0.0f, kBottomBarHeight);
@@ -278,7 +280,7 @@ std::string MenuScene::themeNodeName(int theme) {
 }
 
 std::string MenuScene::themeCellPath(int theme) {
-    return std::string(kThemeContainerName) + "/Cell" + std::to_string(theme) + "/" +
+    return std::string(kThemeClipName) + "/" + kThemeContainerName + "/Cell" + std::to_string(theme) + "/" +
            themeNodeName(theme);
 }
 

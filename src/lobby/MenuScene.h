@@ -30,6 +30,7 @@ public:
     static constexpr const char* kRankButtonName = "RankButton";
     static constexpr const char* kInviteButtonName = "InviteButton";
     static constexpr const char* kBonusButtonName = "BonusButton";
+    static constexpr const char* kThemeClipName = "Clip";
     static constexpr const char* kThemeContainerName = "Container";
     static constexpr const char* kMaskSpriteName = "MaskSprite";
     static constexpr const char* kPollKey = "LoadTournament";
@@ -55,7 +56,7 @@ public:
     static void clearCache();
     // The name of theme `theme`'s picture in its cell ("Theme3").
     static std::string themeNodeName(int theme);
-    // The path of theme `theme`'s picture below the theme list ("Container/Cell3/Theme3").
+    // The path of theme `theme`'s picture below the theme list ("Clip/Container/Cell3/Theme3").
     static std::string themeCellPath(int theme);
     // Opens theme `theme` through the loading scene.
     static void openTheme(int theme);
