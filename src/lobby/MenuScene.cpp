@@ -280,8 +280,8 @@ std::string MenuScene::themeNodeName(int theme) {
 }
 
 std::string MenuScene::themeCellPath(int theme) {
-    return std::string(kThemeClipName) + "/" + kThemeContainerName + "/Cell" + std::to_string(theme) + "/" +
-           themeNodeName(theme);
+    return std::string(kThemeClipName) + "/" + kThemeContainerName + "/Cell" +
+           std::to_string(theme) + "/" + themeNodeName(theme);
 }
 
 void MenuScene::openTheme(int theme) {
@@ -351,6 +351,7 @@ void MenuScene::addBadge(engine::Sprite& picture, int theme) {
     if (badge == nullptr) {
         return;
     }
+    badge->setName(kBadgeName);
     badge->setContentSize(kBadgeSize);
     badge->setAnchorPoint({0.5f, 1.0f});
     badge->setPosition(picture.getContentSize().width / 2.0f,
@@ -369,6 +370,7 @@ void MenuScene::addBadge(engine::Sprite& picture, int theme) {
     if (digits == nullptr) {
         return;
     }
+    digits->setName(kBadgeDigitsName);
     digits->setPosition(kBadgeSize.width / 2.0f,
                         digits->getContentSize().height / 2.0f + kBadgeDigitsRise);
     badge->addChild(digits);

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kBonusButtonName = "BonusButton";
     static constexpr const char* kThemeClipName = "Clip";
     static constexpr const char* kThemeContainerName = "Container";
+    static constexpr const char* kBadgeName = "Badge";
+    static constexpr const char* kBadgeDigitsName = "Digits";
     static constexpr const char* kMaskSpriteName = "MaskSprite";
     static constexpr const char* kPollKey = "LoadTournament";
     static constexpr const char* kBadgeKey = "TimeCount";
