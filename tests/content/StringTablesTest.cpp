@@ -36,6 +36,7 @@ const char* const kPlainKeys[] = {
     "LoadInfoFailed",
     "GuestName",
     "AppName",
+    "ScreenComingLater",
     "LoginFailed2",
     "Won",
     "Lines",
