@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "device/AudioEngine.h"
 #include "engine/actions/CallFunc.h"
@@ -538,11 +540,9 @@ void CommonTopLayer::expChanged(const std::string& payload) {
     const LevelProgress progress =
         LevelProgress::ofLevel(Server::getUserLevel(), Server::getUserExp());
     if (payload == RecordEventNames::kLevelUpPayload) {
-        countExp(100.0f, kExpFillSteps, true);
-        AudioEngine::playEffect("levelup", 1.0f, false);
+        countLevelUp();
     } else if (payload == RecordEventNames::kRosePayload) {
-        countExp(progress.percent, kExpGainSteps, false);
-        AudioEngine::playEffect("expadd", kExpVolume, false);
+        countExpGain(progress.percent);
     } else if (payload.empty() || payload == RecordEventNames::kFellPayload) {
         removeFill();
         showLevel(progress.level);
@@ -550,34 +550,43 @@ void CommonTopLayer::expChanged(const std::string& payload) {
     }
 }
 
-void CommonTopLayer::countExp(float target, int steps, bool levelUp) {
+void CommonTopLayer::countExpGain(float target) {
     buildFill();
-    expCount_ = CountUp(expBar_->getPercentage(), target, steps);
+    expCount_ = CountUp(expBar_->getPercentage(), target, kExpGainSteps);
     if (!expCount_.rises()) {
-        if (levelUp) {
-            // The bar is already full: the level-up shows at once.
-            flashLevelUp();
-            return;
-        }
         removeFill();
         showLevel(Server::getUserLevel());
         return;
     }
+    countExp([this] {
+        showLevel(Server::getUserLevel());
+        fill_.clip->scheduleOnce([this](float) { removeFill(); }, kFillLingerSeconds, kFillName);
+    });
+    AudioEngine::playEffect("expadd", kExpVolume, false);
+}
+
+void CommonTopLayer::countLevelUp() {
+    buildFill();
+    expCount_ = CountUp(expBar_->getPercentage(), 100.0, kExpFillSteps);
+    if (expCount_.rises()) {
+        countExp([this] { flashLevelUp(); });
+    } else {
+        // The bar is already full: the level-up shows at once.
+        flashLevelUp();
+    }
+    AudioEngine::playEffect("levelup", 1.0f, false);
+}
+
+void CommonTopLayer::countExp(std::function<void()> done) {
     fill_.clip->schedule(
-        [this, levelUp](float) {
+        [this, done = std::move(done)](float) {
             expBar_->setPercentage(static_cast<float>(expCount_.next()));
             resizeFill();
             if (!expCount_.isDone()) {
                 return;
             }
             fill_.clip->unschedule(kExpAddKey);
-            if (levelUp) {
-                flashLevelUp();
-                return;
-            }
-            showLevel(Server::getUserLevel());
-            fill_.clip->scheduleOnce([this](float) { removeFill(); }, kFillLingerSeconds,
-                                     kFillName);
+            done();
         },
         kExpStepSeconds, kExpAddKey);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -103,7 +104,10 @@ private:
     void fitCoinLabel();
     void playCoinBurst();
     void showLevel(unsigned level);
-    void countExp(float target, int steps, bool levelUp);
+    void countExpGain(float target);
+    void countLevelUp();
+    // Steps the bar with `expCount_` every 1/30 s under "ExpAdd", then runs `done`.
+    void countExp(std::function<void()> done);
     void buildFill();
     void resizeFill();
     void removeFill();
