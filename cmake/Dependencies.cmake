@@ -12,6 +12,8 @@ find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PostgreSQL REQUIRED)
+# The server's HTTP layer: Beast and Asio, header-only.
+find_package(Boost 1.81 REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
@@ -32,6 +34,7 @@ add_library(MbedTLS::mbedcrypto UNKNOWN IMPORTED)
 set_target_properties(MbedTLS::mbedcrypto PROPERTIES
     IMPORTED_LOCATION "${MBEDCRYPTO_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${MBEDTLS_INCLUDE_DIR}")
 
+# cpp-httplib is only a client here (tests, slots-load, benchmarks); the servers run on Beast.
 # Debian ships cpp-httplib compiled (libcpp-httplib.so, built with OpenSSL, zlib and Brotli):
 # its header only declares, so the library and the same feature macros must come along. The
 # compiled defaults ignore CPPHTTPLIB_TCP_NODELAY; servers and clients call set_tcp_nodelay(true).

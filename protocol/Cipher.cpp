@@ -16,6 +16,16 @@ unsigned char* bytesOf(std::string& buffer) {
     return reinterpret_cast<unsigned char*>(buffer.data());
 }
 
+// CBC from a zero vector over whole blocks only.
+bool cryptBlocks(mbedtls_aes_context& context, int mode, unsigned char* data, std::size_t length) {
+    if (length == 0 || length % Cipher::kBlockSize != 0) {
+        return false;
+    }
+    Block iv{};
+    mbedtls_aes_crypt_cbc(&context, mode, length, iv.data(), data, data);
+    return true;
+}
+
 }  // namespace
 
 // Both directions' round keys; mbedtls contexts point into themselves, so they are never copied.
@@ -47,26 +57,29 @@ std::size_t Cipher::paddedLength(std::size_t length) {
     return remainder == 0 ? length : length + (kBlockSize - remainder);
 }
 
+bool Cipher::encryptBlocks(unsigned char* data, std::size_t length) const {
+    return cryptBlocks(keys_->encryption, MBEDTLS_AES_ENCRYPT, data, length);
+}
+
+bool Cipher::decryptBlocks(unsigned char* data, std::size_t length) const {
+    return cryptBlocks(keys_->decryption, MBEDTLS_AES_DECRYPT, data, length);
+}
+
 std::string Cipher::encrypt(std::string_view plain) const {
     std::string buffer(paddedLength(plain.size()), '\0');
     if (buffer.empty()) {
         return buffer;
     }
     std::memcpy(buffer.data(), plain.data(), plain.size());
-    Block iv{};
-    mbedtls_aes_crypt_cbc(&keys_->encryption, MBEDTLS_AES_ENCRYPT, buffer.size(), iv.data(),
-                          bytesOf(buffer), bytesOf(buffer));
+    encryptBlocks(bytesOf(buffer), buffer.size());
     return buffer;
 }
 
 std::optional<std::string> Cipher::decrypt(std::string_view cipherBytes) const {
-    if (cipherBytes.empty() || cipherBytes.size() % kBlockSize != 0) {
+    std::string buffer(cipherBytes);
+    if (!decryptBlocks(bytesOf(buffer), buffer.size())) {
         return std::nullopt;
     }
-    std::string buffer(cipherBytes);
-    Block iv{};
-    mbedtls_aes_crypt_cbc(&keys_->decryption, MBEDTLS_AES_DECRYPT, buffer.size(), iv.data(),
-                          bytesOf(buffer), bytesOf(buffer));
     buffer.resize(std::min(buffer.find('\0'), buffer.size()));
     return buffer;
 }

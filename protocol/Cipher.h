@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ public:
     // Decrypts a positive multiple of 16 bytes and returns the text before the first zero byte
     // (all of it when there is none); any other length gives no result.
     std::optional<std::string> decrypt(std::string_view cipherBytes) const;
+
+    // The CBC step in place over `length` bytes from a zero vector; false, with the bytes left
+    // as they are, unless `length` is a positive multiple of 16.
+    bool encryptBlocks(unsigned char* data, std::size_t length) const;
+    bool decryptBlocks(unsigned char* data, std::size_t length) const;
 
     static std::size_t paddedLength(std::size_t length);
 

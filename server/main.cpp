@@ -4,11 +4,27 @@
 #include <string>
 #include <string_view>
 
+#include <sys/resource.h>
+
 #include "server/admin/AdminCommandLine.h"
 #include "server/app/GameServer.h"
 #include "server/app/ServerCommandLine.h"
 #include "server/base/Logger.h"
 #include "server/base/SystemClock.h"
+
+namespace {
+
+// Every open connection is a descriptor; the usual soft limit of 1024 would stop accepting long
+// before the HTTP layer's own limits do.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace
 
 // Runs one game server until SIGTERM or SIGINT, then shuts it down gracefully: the listener
 // closes, requests in flight finish, the database is closed. `slots-server admin ...` runs one
@@ -30,6 +46,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    raiseDescriptorLimit();
     server::Logger logger(server::Logger::standardError(), commandLine.logLevel);
     server::GameServer gameServer(commandLine.settings, server::SystemClock::instance(), logger);
     std::string error;

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/PitchShift.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -36,6 +37,11 @@ bool openMixer() {
 
 std::string resolve(const std::string& file) {
     return FileUtils::getInstance()->fullPathForFilename(file);
+}
+
+// The full path of a sound to load; empty, and logged, when there is no such file.
+std::string resolveToLoad(const std::string& file) {
+    return FileUtils::getInstance()->fullPathOfResource(file, MissingResource::Sound);
 }
 
 }  // namespace
@@ -91,7 +97,7 @@ std::string SdlAudioService::driverName() const {
 
 void SdlAudioService::preloadBackgroundMusic(const std::string& file) {
     if (open_) {
-        loadMusic(resolve(file));
+        loadMusic(resolveToLoad(file));
     }
 }
 
@@ -105,11 +111,14 @@ bool SdlAudioService::loadMusic(const std::string& fullPath) {
     Mix_HaltMusic();
     music_.reset(Mix_LoadMUS(fullPath.c_str()));
     musicPath_ = music_ ? fullPath : "";
+    if (!music_) {
+        Log::warning("audio", "music cannot be decoded: " + fullPath);
+    }
     return music_ != nullptr;
 }
 
 void SdlAudioService::playBackgroundMusic(const std::string& file, bool loop) {
-    if (!open_ || !loadMusic(resolve(file))) {
+    if (!open_ || !loadMusic(resolveToLoad(file))) {
         return;
     }
     Mix_VolumeMusic(mixerVolume(musicVolume_));
@@ -170,6 +179,7 @@ Mix_Chunk* SdlAudioService::loadEffect(const std::string& fullPath) {
     if (found == effects_.end()) {
         ChunkPointer chunk(Mix_LoadWAV(fullPath.c_str()));
         if (!chunk) {
+            Log::warning("audio", "effect cannot be decoded: " + fullPath);
             return nullptr;
         }
         found = effects_.emplace(fullPath, std::move(chunk)).first;
@@ -203,7 +213,7 @@ unsigned SdlAudioService::playEffect(const std::string& file, bool loop, float p
     if (!open_) {
         return 0;
     }
-    const std::string fullPath = resolve(file);
+    const std::string fullPath = resolveToLoad(file);
     Mix_Chunk* chunk = loadEffect(fullPath);
     if (!chunk) {
         return 0;
@@ -264,7 +274,7 @@ void SdlAudioService::stopAllEffects() {
 
 void SdlAudioService::preloadEffect(const std::string& file) {
     if (open_) {
-        loadEffect(resolve(file));
+        loadEffect(resolveToLoad(file));
     }
 }
 

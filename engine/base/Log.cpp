@@ -98,6 +98,8 @@ std::string_view Log::kindName(MissingResource kind) {
             return "node path";
         case MissingResource::SpriteFrame:
             return "sprite frame";
+        case MissingResource::SpriteSheet:
+            return "sprite sheet";
         case MissingResource::Texture:
             return "texture";
         case MissingResource::Sound:

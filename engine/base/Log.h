@@ -13,6 +13,7 @@ enum class MissingResource {
     SceneFile,
     NodePath,
     SpriteFrame,
+    SpriteSheet,
     Texture,
     Sound,
     StringKey,

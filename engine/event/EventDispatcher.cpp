@@ -233,6 +233,16 @@ void EventDispatcher::dispatchQueuedTouches(Node* scene) {
     touchQueue_.drain([this, scene](EventTouch& event) { dispatchTouchEvent(event, scene); });
 }
 
+std::vector<const EventListener*> EventDispatcher::getTouchClaimers(int touchId) const {
+    std::vector<const EventListener*> claimers;
+    if (const auto found = claimsByTouch_.find(touchId); found != claimsByTouch_.end()) {
+        for (const RefPtr<EventListenerTouchOneByOne>& listener : found->second) {
+            claimers.push_back(listener.get());
+        }
+    }
+    return claimers;
+}
+
 void EventDispatcher::dispatchTouchEvent(EventTouch& event, Node* scene) {
     if (!enabled_) {
         if (event.getPhase() == TouchPhase::Ended || event.getPhase() == TouchPhase::Cancelled) {

@@ -56,6 +56,9 @@ public:
     // The frame's input step: delivers the queued samples, asking the nodes of `scene` (may be
     // null) in their draw order.
     void dispatchQueuedTouches(Node* scene);
+    // The listeners that claimed the touch `touchId` at its "began", while it is down (none once
+    // it ended or when nobody claimed it); test harnesses tell a tap that hit nothing by it.
+    std::vector<const EventListener*> getTouchClaimers(int touchId) const;
 
     // A disabled dispatcher delivers nothing; queued touches are dropped.
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -21,7 +21,7 @@ CurlHttpClient::~CurlHttpClient() {
 
 void CurlHttpClient::send(HttpRequest request, Completion completion) {
     CurlTransfer::Limits limits;
-    limits.connectTimeout = getConnectTimeout();
+    limits.connectTimeout = request.connectTimeout.value_or(getConnectTimeout());
     limits.totalTimeout = getReadTimeout();
     limits.maxBodyBytes = getMaxBodyBytes();
     Job job{std::move(request), limits, std::move(completion)};

@@ -29,7 +29,7 @@ public:
     // the client shuts down first.
     virtual void send(HttpRequest request, Completion completion) = 0;
 
-    // Applies to requests sent afterwards.
+    // Applies to requests sent afterwards that name no connect time-out of their own.
     void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
     std::chrono::milliseconds getConnectTimeout() const { return connectTimeout_; }
     // The longest a whole exchange may take, so that no request hangs for ever.

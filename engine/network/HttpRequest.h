@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -14,6 +16,8 @@ struct HttpRequest {
     std::string body;
     // Runs at once on a worker thread of its own instead of waiting in the ordinary queue.
     bool immediate = false;
+    // How long this request may take to connect; unset: the client's own connect time-out.
+    std::optional<std::chrono::milliseconds> connectTimeout;
 };
 
 }  // namespace engine

@@ -114,6 +114,15 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
+std::string FileUtils::fullPathOfResource(const std::string& filename, MissingResource kind) const {
+    std::string fullPath = fullPathForFilename(filename);
+    if (fullPath.empty() || !isFileExist(fullPath)) {
+        Log::missing(kind, filename);
+        return {};
+    }
+    return fullPath;
+}
+
 std::string FileUtils::getWritablePath() const {
     createDirectory(writablePath_);
     return writablePath_;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/AtomicFileWriter.h"
 
@@ -39,6 +40,9 @@ public:
     // or a file is removed or renamed through this object.
     std::string fullPathForFilename(const std::string& filename) const;
     void purgeCachedEntries() { fullPathCache_.clear(); }
+    // The full path of a file a loader is about to read; "" and one "missing" line of `kind`
+    // when no such file exists (an absolute path included).
+    std::string fullPathOfResource(const std::string& filename, MissingResource kind) const;
 
     // The directory the program may write to, ending in '/'; created when missing. By default
     // $XDG_DATA_HOME (or ~/.local/share) followed by the executable's name.

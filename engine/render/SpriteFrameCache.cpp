@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
@@ -117,14 +118,14 @@ void SpriteFrameCache::destroyInstance() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
+    const std::string fullPath = sheetPath(plist);
     if (fullPath.empty()) {
         return false;
     }
     if (sheets_.contains(fullPath)) {
         return true;
     }
-    const std::optional<ValueMap> sheet = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+    const std::optional<ValueMap> sheet = readSheet(fullPath);
     if (!sheet) {
         return false;
     }
@@ -133,15 +134,27 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
+    const std::string fullPath = sheetPath(plist);
     if (fullPath.empty() || !texture) {
         return false;
     }
     if (sheets_.contains(fullPath)) {
         return true;
     }
-    const std::optional<ValueMap> sheet = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+    const std::optional<ValueMap> sheet = readSheet(fullPath);
     return sheet && addFrames(fullPath, *sheet, texture);
+}
+
+std::string SpriteFrameCache::sheetPath(const std::string& plist) {
+    return FileUtils::getInstance()->fullPathOfResource(plist, MissingResource::SpriteSheet);
+}
+
+std::optional<ValueMap> SpriteFrameCache::readSheet(const std::string& fullPath) {
+    std::optional<ValueMap> sheet = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+    if (!sheet) {
+        Log::warning("render", "sprite sheet is no property list: " + fullPath);
+    }
+    return sheet;
 }
 
 bool SpriteFrameCache::addFrames(const std::string& fullPath, const ValueMap& sheet,
@@ -200,6 +213,14 @@ void SpriteFrameCache::removeSpriteFrames() {
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    SpriteFrame* frame = findSpriteFrame(name);
+    if (!frame) {
+        Log::missing(MissingResource::SpriteFrame, name);
+    }
+    return frame;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     const auto found = frames_.find(name);
     return found == frames_.end() ? nullptr : found->second.get();
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -46,10 +47,15 @@ bool Texture2D::init(const std::string& filename) {
     const std::optional<std::vector<std::uint8_t>> bytes =
         FileUtils::getInstance()->getDataFromFile(filename);
     if (!bytes) {
+        Log::missing(MissingResource::Texture, filename);
         return false;
     }
     const std::optional<Image> image = Image::decode(*bytes, decryptionKey());
-    return image && init(*image);
+    if (!image) {
+        Log::warning("render", "not a picture the loader can open: " + filename);
+        return false;
+    }
+    return init(*image);
 }
 
 bool Texture2D::init(int pixelsWide, int pixelsHigh) {

@@ -19,7 +19,8 @@ class Image;
 class Texture2D : public Ref {
 public:
     static Texture2D* create(const Image& image);
-    // A file found through the search paths: PNG, JPEG or an encrypted texture container.
+    // A file found through the search paths: PNG, JPEG or an encrypted texture container; null
+    // and one log line when it is missing or no picture.
     static Texture2D* createWithFile(const std::string& filename);
     // A texture to draw into (a render texture's picture), its pixels undefined.
     static Texture2D* createEmpty(int pixelsWide, int pixelsHigh);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/base/Log.h"
 #include "engine/base/NamedValue.h"
 #include "engine/platform/FileUtils.h"
 
@@ -215,7 +216,7 @@ std::optional<ParticleConfig> ParticleConfig::fromValueMap(const ValueMap& map) 
 
 std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& file) {
     FileUtils& files = *FileUtils::getInstance();
-    const std::string fullPath = files.fullPathForFilename(file);
+    const std::string fullPath = files.fullPathOfResource(file, MissingResource::ParticleFile);
     if (fullPath.empty()) {
         return nullptr;
     }
@@ -226,6 +227,7 @@ std::shared_ptr<const ParticleConfig> ParticleConfig::load(const std::string& fi
     const std::optional<ValueMap> map = files.getValueMapFromFile(fullPath);
     std::optional<ParticleConfig> config = map ? fromValueMap(*map) : std::nullopt;
     if (!config) {
+        Log::warning("particles", "particle file is not valid: " + fullPath);
         return nullptr;
     }
     auto shared = std::make_shared<const ParticleConfig>(std::move(*config));

@@ -68,7 +68,7 @@ struct ParticleConfig {
     // The position type that scene and particle files name "free", "relative" or "grouped".
     static std::optional<PositionType> positionTypeNamed(std::string_view name);
     // A particle file found through the search paths, read once and then kept (by full path);
-    // null when it cannot be read or is not valid.
+    // null and one log line when it is missing or not valid.
     static std::shared_ptr<const ParticleConfig> load(const std::string& file);
     static void purgeLoaded();
 };

@@ -23,6 +23,9 @@ FakeHttp::FakeHttp(MainThreadQueue& mainThread) : mainThread_(mainThread) {}
 void FakeHttp::send(HttpRequest request, Completion completion) {
     std::string endpoint = endpointOf(request.url);
     requests_.push_back({std::move(request), std::move(endpoint), std::move(completion)});
+    if (sendObserver_) {
+        sendObserver_(requests_.size() - 1);
+    }
 }
 
 const FakeHttp::CapturedRequest& FakeHttp::request(std::size_t id) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/network/HttpClient.h"
@@ -17,6 +19,9 @@ namespace engine::testing {
 // through the main-thread queue like a real client's, so they run at the start of a frame.
 class FakeHttp final : public HttpClient {
 public:
+    // Called with the id of each request right after it is captured; it may answer it.
+    using SendObserver = std::function<void(std::size_t id)>;
+
     struct CapturedRequest {
         HttpRequest request;
         // The URL's last path segment without its extension ("…/slots/spin.do" gives "spin").
@@ -29,6 +34,8 @@ public:
     explicit FakeHttp(MainThreadQueue& mainThread);
 
     void send(HttpRequest request, Completion completion) override;
+    // One observer at a time (scripted answers); null removes it.
+    void setSendObserver(SendObserver observer) { sendObserver_ = std::move(observer); }
 
     // Every request sent, in order; a request's index is its id.
     const std::vector<CapturedRequest>& requests() const { return requests_; }
@@ -61,6 +68,7 @@ private:
     MainThreadQueue& mainThread_;
     std::vector<CapturedRequest> requests_;
     std::vector<LateResponse> late_;
+    SendObserver sendObserver_;
 };
 
 }  // namespace engine::testing

@@ -14,7 +14,6 @@ namespace engine::testing {
 namespace {
 
 bool harnessAlive = false;
-constexpr int kTouchId = 0;
 
 std::int64_t toMilliseconds(double seconds) {
     return std::llround(seconds * 1000.0);

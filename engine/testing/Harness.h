@@ -31,6 +31,8 @@ class Harness {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     static constexpr std::int64_t kStartUnixSeconds = 1'700'000'000;
+    // The id of the one finger the harness touches with.
+    static constexpr int kTouchId = 0;
 
     Harness();
     ~Harness();

@@ -46,10 +46,15 @@ bool Label::init(const std::string& text, const std::string& fontName, float fon
 }
 
 void Label::setString(const std::string& text) {
-    if (text != text_) {
-        text_ = text;
-        relayout();
+    if (text != text_ || !colors_.empty()) {
+        setColoredString(text, {});
     }
+}
+
+void Label::setColoredString(std::string text, std::vector<TextRun> colors) {
+    text_ = std::move(text);
+    colors_ = std::move(colors);
+    relayout();
 }
 
 void Label::setSystemFontName(const std::string& fontName) {
@@ -144,7 +149,7 @@ void Label::relayout() {
     layoutScale_ = contentScaleFactor();
     const std::optional<TextStyle> textStyle = style();
     std::optional<TextBlock> block =
-        textStyle ? TextRenderer::layout(text_, *textStyle, box()) : std::nullopt;
+        textStyle ? TextRenderer::layout(text_, *textStyle, box(), colors_) : std::nullopt;
     block_ = block ? std::move(*block) : TextBlock{};
     textureDirty_ = true;
     setContentSize(Size(static_cast<float>(block_.width), static_cast<float>(block_.height)) /

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color4B.h"
 #include "engine/base/RefPtr.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/TextAlignment.h"
 #include "engine/text/TextBlock.h"
+#include "engine/text/TextRun.h"
 #include "engine/text/TextStyle.h"
 
 namespace engine {
@@ -32,6 +34,7 @@ public:
     bool init(const std::string& text, const std::string& fontName, float fontSize,
               const Size& dimensions, TextHAlignment horizontal, TextVAlignment vertical);
 
+    // Shows `text` in the text colour (a coloured text given before loses its colours).
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setSystemFontName(const std::string& fontName);
@@ -71,6 +74,10 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
+    // Shows `text` with the runs `colors` in their colours (in order, apart) and the rest in the
+    // text colour.
+    void setColoredString(std::string text, std::vector<TextRun> colors);
+
     void onDisplayedOpacityChanged() override { updateColor(); }
     void onDisplayedColorChanged() override { updateColor(); }
 
@@ -84,6 +91,7 @@ private:
     void updateColor();
 
     std::string text_;
+    std::vector<TextRun> colors_;
     std::string fontName_;
     float fontSize_ = 0.0f;
     Color4B textColor_;

@@ -52,12 +52,12 @@ bool mayBreakBetween(char32_t before, char32_t after, bool breakAnywhere) {
 
 std::string_view trimTrailingSpaces(std::string_view text) {
     const std::size_t end = text.find_last_not_of(" \t");
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+    return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 std::string_view trimLeadingSpaces(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+    return text.substr(start == std::string_view::npos ? text.size() : start);
 }
 
 }  // namespace
@@ -68,9 +68,9 @@ LineBreaker::LineBreaker(Measure measure, int maxWidth, bool breakAnywhere)
 }
 
 std::vector<TextLine> LineBreaker::breakText(std::string_view text) const {
-    std::vector<TextLine> lines;
+    Output output{text.data(), {}};
     if (text.empty()) {
-        return lines;
+        return {};
     }
     std::size_t start = 0;
     while (true) {
@@ -79,9 +79,9 @@ std::vector<TextLine> LineBreaker::breakText(std::string_view text) const {
         if (!paragraph.empty() && paragraph.back() == '\r') {
             paragraph.remove_suffix(1);
         }
-        breakParagraph(paragraph, lines);
+        breakParagraph(paragraph, output);
         if (newline == std::string_view::npos) {
-            return lines;
+            return std::move(output.lines);
         }
         start = newline + 1;
     }
@@ -91,18 +91,20 @@ bool LineBreaker::fits(std::string_view text) const {
     return maxWidth_ == 0 || measure_(trimTrailingSpaces(text)) <= maxWidth_;
 }
 
-void LineBreaker::emit(std::string_view text, std::vector<TextLine>& lines) const {
+void LineBreaker::emit(std::string_view text, Output& output) const {
     const std::string_view kept = trimTrailingSpaces(text);
-    lines.push_back({std::string(kept), kept.empty() ? 0 : measure_(kept)});
+    const auto offset = static_cast<std::size_t>(text.data() - output.origin);
+    output.lines.push_back({std::string(kept), kept.empty() ? 0 : measure_(kept), offset, {}});
 }
 
-void LineBreaker::breakParagraph(std::string_view paragraph, std::vector<TextLine>& lines) const {
+void LineBreaker::breakParagraph(std::string_view paragraph, Output& output) const {
     if (maxWidth_ == 0) {
-        emit(paragraph, lines);
+        emit(paragraph, output);
         return;
     }
-    // `line` is always a run of the paragraph: from `lineStart` up to the current segment.
-    std::string_view line;
+    // `line` is always a run of the paragraph ending at the current segment, a view into the
+    // text (so that each line knows where it starts).
+    std::string_view line = paragraph.substr(0, 0);
     for (const std::string_view segment : segments(paragraph)) {
         const std::string_view candidate(line.empty() ? segment.data() : line.data(),
                                          line.size() + segment.size());
@@ -111,16 +113,16 @@ void LineBreaker::breakParagraph(std::string_view paragraph, std::vector<TextLin
             continue;
         }
         if (!trimTrailingSpaces(line).empty()) {
-            emit(line, lines);
+            emit(line, output);
             line = trimLeadingSpaces(segment);
         } else {
             line = trimLeadingSpaces(candidate);
         }
         if (!fits(line)) {
-            line = cutToWidth(line, lines);
+            line = cutToWidth(line, output);
         }
     }
-    emit(line, lines);
+    emit(line, output);
 }
 
 std::vector<std::string_view> LineBreaker::segments(std::string_view paragraph) const {
@@ -143,14 +145,14 @@ std::vector<std::string_view> LineBreaker::segments(std::string_view paragraph) 
     return runs;
 }
 
-std::string_view LineBreaker::cutToWidth(std::string_view run, std::vector<TextLine>& lines) const {
+std::string_view LineBreaker::cutToWidth(std::string_view run, Output& output) const {
     std::size_t pieceStart = 0;
     std::size_t pieceEnd = 0;
     std::size_t position = 0;
     while (position < run.size()) {
         decodeUtf8(run, position);
         if (pieceEnd > pieceStart && !fits(run.substr(pieceStart, position - pieceStart))) {
-            emit(run.substr(pieceStart, pieceEnd - pieceStart), lines);
+            emit(run.substr(pieceStart, pieceEnd - pieceStart), output);
             pieceStart = pieceEnd;
         }
         pieceEnd = position;

@@ -119,9 +119,61 @@ SurfacePointer renderLine(TTF_Font* font, const std::string& text, const Color4B
     return SurfacePointer(TTF_RenderUTF8_Blended(font, text.c_str(), sdlColor));
 }
 
-// Draws every line in one font and colour, shifted right and down by `inset`.
+// The parts of `runs` that fall on the bytes [offset, offset + length), relative to offset.
+std::vector<TextRun> runsWithin(std::span<const TextRun> runs, std::size_t offset,
+                                std::size_t length) {
+    std::vector<TextRun> within;
+    for (const TextRun& run : runs) {
+        const std::size_t begin = std::max(run.begin, offset);
+        const std::size_t end = std::min(run.end, offset + length);
+        if (begin < end) {
+            within.push_back({begin - offset, end - offset, run.color});
+        }
+    }
+    return within;
+}
+
+// The line cut into pieces that cover it in order: its runs, and the bytes between them in
+// `color`.
+std::vector<TextRun> piecesOf(const TextLine& line, const Color4B& color) {
+    std::vector<TextRun> pieces;
+    std::size_t position = 0;
+    for (const TextRun& run : line.runs) {
+        if (run.begin > position) {
+            pieces.push_back({position, run.begin, color});
+        }
+        pieces.push_back(run);
+        position = run.end;
+    }
+    if (position < line.text.size()) {
+        pieces.push_back({position, line.text.size(), color});
+    }
+    return pieces;
+}
+
+// Draws the line from `left`, each piece in its colour where the text before it ends.
+void drawLine(Canvas& canvas, const TextLine& line, TTF_Font* font, const Color4B& color,
+              bool withRuns, int left, int top) {
+    if (!withRuns || line.runs.empty()) {
+        if (const SurfacePointer surface = renderLine(font, line.text, color)) {
+            canvas.drawOver(*surface, left, top);
+        }
+        return;
+    }
+    for (const TextRun& piece : piecesOf(line, color)) {
+        const std::string text = line.text.substr(piece.begin, piece.end - piece.begin);
+        if (const SurfacePointer surface = renderLine(font, text, piece.color)) {
+            canvas.drawOver(
+                *surface, left + measure(font, std::string_view(line.text).substr(0, piece.begin)),
+                top);
+        }
+    }
+}
+
+// Draws every line in one font, shifted right and down by `inset`: in `color`, or with
+// `withRuns` its runs in theirs.
 void drawLines(Canvas& canvas, const TextBlock& block, const TextBox& box, int outlinePixels,
-               TTF_Font* font, const Color4B& color, int inset) {
+               TTF_Font* font, const Color4B& color, bool withRuns, int inset) {
     const int textHeight =
         static_cast<int>(block.lines.size()) * block.lineSkip + 2 * outlinePixels;
     const int top = blockTop(box, block.height, textHeight);
@@ -130,20 +182,16 @@ void drawLines(Canvas& canvas, const TextBlock& block, const TextBox& box, int o
         if (line.text.empty()) {
             continue;
         }
-        const SurfacePointer surface = renderLine(font, line.text, color);
-        if (!surface) {
-            continue;
-        }
         const int left = lineLeft(box, block.width, line.width + 2 * outlinePixels);
-        canvas.drawOver(*surface, left + inset,
-                        top + static_cast<int>(index) * block.lineSkip + inset);
+        drawLine(canvas, line, font, color, withRuns, left + inset,
+                 top + static_cast<int>(index) * block.lineSkip + inset);
     }
 }
 
 }  // namespace
 
 std::optional<TextBlock> TextRenderer::layout(std::string_view text, const TextStyle& style,
-                                              const TextBox& box) {
+                                              const TextBox& box, std::span<const TextRun> colors) {
     TTF_Font* font = FontCache::getInstance().get(style.face, style.pixelSize, 0);
     if (!font) {
         return std::nullopt;
@@ -156,8 +204,9 @@ std::optional<TextBlock> TextRenderer::layout(std::string_view text, const TextS
     block.lines = breaker.breakText(text);
     block.lineSkip = TTF_FontLineSkip(font);
     int widest = 0;
-    for (const TextLine& line : block.lines) {
+    for (TextLine& line : block.lines) {
         widest = std::max(widest, line.width);
+        line.runs = runsWithin(colors, line.offset, line.text.size());
     }
     const bool empty = block.lines.empty();
     block.width = box.width > 0 ? box.width : (empty ? 0 : widest + 2 * outline);
@@ -182,9 +231,9 @@ std::optional<Image> TextRenderer::rasterize(const TextBlock& block, const TextS
     }
     Canvas canvas(block.width, block.height);
     if (stroke) {
-        drawLines(canvas, block, box, outline, stroke, style.outlineColor, 0);
+        drawLines(canvas, block, box, outline, stroke, style.outlineColor, false, 0);
     }
-    drawLines(canvas, block, box, outline, fill, style.color, outline);
+    drawLines(canvas, block, box, outline, fill, style.color, true, outline);
     return std::move(canvas).toImage();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/render/Image.h"
@@ -10,13 +11,16 @@
 namespace engine {
 
 // Lays a text out in a box and draws it into a picture with SDL_ttf: the outline in its colour
-// first (TTF_SetFontOutline), the glyphs in the text colour over it, each line placed by the
-// box's alignments.
+// first (TTF_SetFontOutline), the glyphs over it in the text colour or the colour of the run
+// they belong to, each line placed by the box's alignments.
 class TextRenderer {
 public:
-    // Nullopt when the style's face cannot be opened at its size.
+    // Nullopt when the style's face cannot be opened at its size. `colors` are runs of `text`
+    // in their own colours, in order and apart (the rest takes the style's colour); each line
+    // gets its share of them. Colours never change where lines break.
     static std::optional<TextBlock> layout(std::string_view text, const TextStyle& style,
-                                           const TextBox& box);
+                                           const TextBox& box,
+                                           std::span<const TextRun> colors = {});
     // The block as a picture of its size (premultiplied alpha); nullopt for an empty box or
     // when the face cannot be opened.
     static std::optional<Image> rasterize(const TextBlock& block, const TextStyle& style,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -41,7 +42,8 @@ void SceneFileLoader::destroyInstance() {
 }
 
 std::shared_ptr<const SceneDescription> SceneFileLoader::getDescription(const std::string& file) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
+    const std::string fullPath =
+        FileUtils::getInstance()->fullPathOfResource(file, MissingResource::SceneFile);
     if (fullPath.empty()) {
         return nullptr;
     }
@@ -49,11 +51,10 @@ std::shared_ptr<const SceneDescription> SceneFileLoader::getDescription(const st
         return cached->second;
     }
     const std::optional<std::string> text = FileUtils::getInstance()->getStringFromFile(fullPath);
-    if (!text) {
-        return nullptr;
-    }
-    std::optional<SceneDescription> parsed = SceneFileParser::parse(*text);
+    std::optional<SceneDescription> parsed =
+        text ? SceneFileParser::parse(*text) : std::optional<SceneDescription>();
     if (!parsed) {
+        Log::warning("timeline", "scene file cannot be loaded: " + fullPath);
         return nullptr;
     }
     auto description = std::make_shared<const SceneDescription>(std::move(*parsed));
@@ -78,6 +79,7 @@ Node* SceneFileLoader::createNode(const std::string& file) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
     if (building_.size() >= kMaxNestedFiles ||
         std::find(building_.begin(), building_.end(), fullPath) != building_.end()) {
+        Log::warning("timeline", "scene file nested in itself or too deep: " + fullPath);
         return nullptr;
     }
     for (const std::string& sheet : description->spriteSheets) {

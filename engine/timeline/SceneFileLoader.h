@@ -15,7 +15,8 @@ class Timeline;
 
 // Builds node trees and timelines from scene files (".csb", docs/formats.md). Each file is
 // read and parsed once; its description stays cached (by full path) and every call builds a
-// fresh tree or timeline from it. Missing and malformed files give null. Main thread only.
+// fresh tree or timeline from it. Missing and malformed files give null and one log line. Main
+// thread only.
 class SceneFileLoader {
 public:
     // Nested scene files go at most this many files deep.

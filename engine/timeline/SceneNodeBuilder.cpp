@@ -21,9 +21,10 @@
 namespace engine {
 namespace {
 
-// A picture of a scene file: a frame of the sprite-frame cache, else an image file.
+// A picture of a scene file: a frame of the sprite-frame cache, else an image file (a picture
+// that is neither is logged as a missing texture).
 SpriteFrame* pictureFrame(const std::string& name) {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(name)) {
         return frame;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(name);

@@ -4,25 +4,13 @@
 #include <cmath>
 
 #include "engine/base/RefPtr.h"
+#include "engine/scene/NodePath.h"
 
 namespace engine {
 namespace {
 
 // Frame positions add up 1/60 s steps; a position this close to a whole frame is that frame.
 constexpr double kFrameSnap = 1e-4;
-
-Node* findByPath(Node* root, const std::string& path) {
-    Node* node = root;
-    std::size_t begin = 0;
-    while (node && begin < path.size()) {
-        const std::size_t slash = std::min(path.find('/', begin), path.size());
-        if (slash > begin) {
-            node = node->getChildByName(path.substr(begin, slash - begin));
-        }
-        begin = slash + 1;
-    }
-    return node;
-}
 
 }  // namespace
 
@@ -115,7 +103,7 @@ void Timeline::stop() {
 void Timeline::bindTracks() {
     boundTracks_.clear();
     for (const TrackDescription& track : description_->tracks) {
-        if (Node* node = findByPath(target_, track.targetPath)) {
+        if (Node* node = NodePath::find(target_, track.targetPath)) {
             boundTracks_.emplace_back(track, node);
         }
     }

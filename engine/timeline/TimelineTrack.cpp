@@ -21,21 +21,34 @@ std::uint8_t toChannel(float value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
-void showPicture(Node& node, const std::string& frameName) {
-    auto* sprite = dynamic_cast<Sprite*>(&node);
-    if (!sprite) {
-        return;
-    }
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (frame && sprite->getSpriteFrame() != frame) {
-        sprite->setSpriteFrame(frame);
-    }
-}
-
 }  // namespace
 
 TimelineTrack::TimelineTrack(const TrackDescription& description, Node* node)
-    : description_(&description), node_(node) {}
+    : description_(&description), node_(node) {
+    if (description.property == TrackProperty::Picture && dynamic_cast<Sprite*>(node)) {
+        resolvePictures();
+    }
+}
+
+void TimelineTrack::resolvePictures() {
+    for (const KeyFrame& key : description_->keys) {
+        if (pictures_.contains(key.picture)) {
+            continue;
+        }
+        if (SpriteFrame* frame =
+                SpriteFrameCache::getInstance()->getSpriteFrameByName(key.picture)) {
+            pictures_.emplace(key.picture, frame);
+        }
+    }
+}
+
+void TimelineTrack::showPicture(const std::string& frameName) const {
+    auto* sprite = dynamic_cast<Sprite*>(node_.get());
+    const auto found = pictures_.find(frameName);
+    if (sprite && found != pictures_.end() && sprite->getSpriteFrame() != found->second.get()) {
+        sprite->setSpriteFrame(found->second.get());
+    }
+}
 
 void TimelineTrack::apply(double frame) const {
     const std::vector<KeyFrame>& keys = description_->keys;
@@ -69,7 +82,7 @@ void TimelineTrack::applyKey(const KeyFrame& key) const {
             node_->setVisible(key.flag);
             break;
         case TrackProperty::Picture:
-            showPicture(*node_, key.picture);
+            showPicture(key.picture);
             break;
         default:
             applyBetween(key, key, 0.0f);

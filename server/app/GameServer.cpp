@@ -67,12 +67,15 @@ bool GameServer::start(std::string& error) {
     RedeemEndpoints::addTo(*dispatcher);
     auto faults = std::make_unique<FaultInjector>(*codec_, *dispatcher, logger_);
     faults->setRules(settings_.faults);
+    HttpLimits limits;
+    limits.maxBodyBytes = Dispatcher::kMaxBodyBytes;
+    limits.connectionsPerAddress = settings_.connectionsPerAddress;
     auto http = std::make_unique<HttpServer>(
         [target = faults.get()](std::string_view endpoint, std::string_view body,
                                 std::string_view remote) {
             return target->handle(endpoint, body, remote);
         },
-        settings_.workerThreads, logger_);
+        settings_.workerThreads, logger_, limits);
     const auto bound = http->bind(settings_.host, settings_.port);
     if (!bound) {
         error = "cannot listen on " + settings_.host + ":" + std::to_string(settings_.port);

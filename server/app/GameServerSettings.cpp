@@ -56,6 +56,9 @@ std::optional<std::string> GameServerSettings::problem() const {
     if (workerThreads < 1 || readConnections < 1) {
         return "worker threads and read connections must be at least 1";
     }
+    if (connectionsPerAddress < 1) {
+        return "each address must be allowed at least one connection";
+    }
     if (port < 0 || port > 65535) {
         return "the port must lie between 0 and 65535";
     }

@@ -18,8 +18,11 @@ struct GameServerSettings {
     int port = 8480;
     // The cipher pass of every message; never logged.
     std::string cipherPass;
-    // Each open keep-alive connection occupies one worker.
+    // The HTTP layer's I/O threads, which also run the handlers: a handler waiting for the
+    // store holds one, an open connection none.
     int workerThreads = 64;
+    // Connections one client address may hold open at once; more are closed on accept.
+    int connectionsPerAddress = 128;
     // Parallel read-only database connections.
     int readConnections = 8;
     // Requests per second (bursts of twice as many) one player ("uid") and one client address

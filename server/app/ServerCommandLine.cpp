@@ -59,8 +59,13 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
     std::string listen = settings.host + ":" + std::to_string(settings.port);
     app.add_option("--listen", listen, "Address and port to serve, HOST:PORT")
         ->capture_default_str();
-    app.add_option("--threads", settings.workerThreads, "HTTP worker threads")
+    app.add_option("--threads", settings.workerThreads,
+                   "HTTP I/O threads, which also run the requests")
         ->check(CLI::Range(1, 4096))
+        ->capture_default_str();
+    app.add_option("--connections-per-address", settings.connectionsPerAddress,
+                   "Connections one client address may hold open at once")
+        ->check(CLI::Range(1, 1'000'000))
         ->capture_default_str();
     app.add_option("--readers", settings.readConnections, "Read-only database connections")
         ->check(CLI::Range(1, 256))

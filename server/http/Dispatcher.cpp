@@ -59,7 +59,7 @@ std::string Dispatcher::respond(std::string_view endpoint, std::string_view body
     Answer answer = Answer::fail("internal_error");
     try {
         answer = addressLimiter_->admit(remoteAddress, monotonicSeconds())
-                     ? process(endpoint, body, commit)
+                     ? process(endpoint, body, remoteAddress, commit)
                      : Answer::fail("rate_limited");
     } catch (const std::exception&) {
         answer = Answer::fail("internal_error");
@@ -71,7 +71,8 @@ std::string Dispatcher::respond(std::string_view endpoint, std::string_view body
     return codec_.seal(answer.isOk() ? answer.json() : Answer::fail("").json());
 }
 
-Answer Dispatcher::process(std::string_view endpoint, std::string_view body, bool commit) {
+Answer Dispatcher::process(std::string_view endpoint, std::string_view body,
+                           std::string_view remoteAddress, bool commit) {
     if (body.size() > kMaxBodyBytes) {
         return Answer::fail("body_too_large");
     }
@@ -91,7 +92,8 @@ Answer Dispatcher::process(std::string_view endpoint, std::string_view body, boo
         player != parameters->end() && !playerLimiter_->admit(player->second, monotonicSeconds())) {
         return Answer::fail("rate_limited");
     }
-    Request request{std::string(endpoint), std::move(*parameters), clock_.now(), 0};
+    Request request{std::string(endpoint), std::move(*parameters), clock_.now(), 0,
+                    std::string(remoteAddress)};
     ParameterReader reader(request.parameters);
     const auto clientTime = reader.integer("lt", 0, INT64_MAX / 2);
     if (!clientTime) {

@@ -50,7 +50,8 @@ public:
     // Called before serving.
     void limitRates(double playerPerSecond, double addressPerSecond);
 
-    // The sealed answer to a body posted to /slots/<endpoint>.do.
+    // The sealed answer to a body posted to /slots/<endpoint>.do over a connection from
+    // `remoteAddress` (the peer's IP address), which the handlers see as Request::peerAddress.
     std::string handle(std::string_view endpoint, std::string_view body,
                        std::string_view remoteAddress);
     // The answer handle() would give, with every write rolled back: nothing is committed and no
@@ -68,7 +69,8 @@ private:
 
     std::string respond(std::string_view endpoint, std::string_view body,
                         std::string_view remoteAddress, bool commit);
-    Answer process(std::string_view endpoint, std::string_view body, bool commit);
+    Answer process(std::string_view endpoint, std::string_view body, std::string_view remoteAddress,
+                   bool commit);
     Answer run(const Endpoint& endpoint, const Request& request, bool commit);
     Answer runCommand(const Endpoint& endpoint, const Request& request, bool commit);
     void logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,

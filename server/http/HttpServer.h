@@ -1,40 +1,39 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
+#include "server/http/HttpLimits.h"
 #include "server/http/WebRequest.h"
 #include "server/http/WebResponse.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace server {
 
+class HttpListener;
 class Logger;
 
-// The HTTP transport on cpp-httplib: POST /slots/<endpoint>.do, a pool of worker threads,
-// keep-alive connections and TCP_NODELAY. It hands every body to the request handler and sends
-// back whatever text that returns; it knows nothing of the protocol.
+// The HTTP transport: POST /slots/<endpoint>.do and the plain routes beside it, served by an
+// event-driven listener (Boost.Beast on Asio) under HttpLimits, with keep-alive connections and
+// TCP_NODELAY. It hands every body to the request handler and sends back whatever text that
+// returns; it knows nothing of the protocol.
 class HttpServer {
 public:
-    // The answer body, or nothing to cut the connection instead of answering.
+    // The answer body, or nothing to cut the connection instead of answering. `peerAddress` is
+    // the connection's remote address ("203.0.113.7", "2001:db8::1").
     using RequestHandler = std::function<std::optional<std::string>(
-        std::string_view endpoint, std::string_view body, std::string_view remoteAddress)>;
+        std::string_view endpoint, std::string_view body, std::string_view peerAddress)>;
     // A plain route beside the protocol: pictures and the development identity provider.
     using WebHandler = std::function<WebResponse(const WebRequest&)>;
 
-    // Each keep-alive connection holds a worker while it is open, so the pool is sized for the
-    // number of clients served at the same time, not for the number of cores.
-    HttpServer(RequestHandler handler, int workerThreads, Logger& logger);
+    // `ioThreads` run the connections and the handlers; a handler that waits for the store
+    // holds its thread, so there are more of them than cores, while an idle or slow connection
+    // holds none.
+    HttpServer(RequestHandler handler, int ioThreads, Logger& logger, HttpLimits limits = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -47,21 +46,26 @@ public:
 
     // Binds the listening socket; port 0 takes a free one. The bound port, or nothing.
     std::optional<int> bind(const std::string& host, int port);
-    // Serves on a thread of its own until stop(); returns once the listener accepts.
+    // Serves on the I/O threads until stop().
     void start();
-    // Stops accepting, lets the requests in flight finish and joins the threads. Idempotent.
+    // Stops accepting, lets the handlers running finish and closes every connection. Idempotent.
     void stop();
 
 private:
-    void configure(int workerThreads);
-    static void serveWeb(const WebHandler& handler, const httplib::Request& request,
-                         httplib::Response& response);
+    struct Route {
+        std::string method;
+        std::regex pattern;
+        WebHandler handler;
+    };
+
+    std::optional<WebResponse> respond(std::string_view method, std::string_view target,
+                                       WebRequest& request) const;
+    static WebResponse serveWeb(const WebHandler& handler, const WebRequest& request);
 
     RequestHandler handler_;
-    Logger& logger_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
-    std::atomic<bool> listenerEnded_ = false;
+    std::regex endpointPattern_;
+    std::vector<Route> routes_;
+    std::unique_ptr<HttpListener> listener_;
 };
 
 }  // namespace server

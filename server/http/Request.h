@@ -16,6 +16,8 @@ struct Request {
     std::int64_t now = 0;
     // The client's "lt", echoed by the answers that change identity or credit coins.
     std::int64_t clientTime = 0;
+    // The remote address of the connection the request came on, as WebRequest::peerAddress.
+    std::string peerAddress;
 };
 
 }  // namespace server

@@ -16,6 +16,9 @@ struct WebRequest {
     // The Authorization header, "" when absent.
     std::string authorization;
     std::string body;
+    // The connection's remote address ("203.0.113.7", "2001:db8::1"; IPv4-mapped IPv6 addresses
+    // in their IPv4 form), for limits per client address.
+    std::string peerAddress;
 };
 
 }  // namespace server

@@ -9,17 +9,34 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
 
     CLI::App app{"Slots: a social-casino slot game"};
     std::string serverUrl;
+    std::string tourDirectory;
     app.add_option("--server", serverUrl, "Game server base URL (default: embedded server)");
     app.add_option("--data-dir", options.dataDirectory, "Directory of the local player data")
         ->capture_default_str();
+    app.add_option("--language", options.language, "Language of the game (default: the system's)")
+        ->check(CLI::IsMember({"en", "zh"}));
+    CLI::Option* headless =
+        app.add_flag("--headless", options.headless, "Play without a window (off-screen OpenGL)");
+    app.add_option("--tour", tourDirectory,
+                   "Play the tour of every screen; pictures and tour.json go to this directory")
+        ->needs(headless);
+    app.add_flag("--until-first-frame", options.untilFirstFrame,
+                 "Stop at the first drawn frame of the first scene (cold-start benchmark)")
+        ->needs(headless);
     try {
         app.parse(argc, argv);
+        if (options.headless && tourDirectory.empty() && !options.untilFirstFrame) {
+            throw CLI::ValidationError("--headless", "needs --tour DIR or --until-first-frame");
+        }
     } catch (const CLI::ParseError& error) {
         options.exitCode = app.exit(error);
         return options;
     }
     if (!serverUrl.empty()) {
         options.serverUrl = serverUrl;
+    }
+    if (!tourDirectory.empty()) {
+        options.tourDirectory = tourDirectory;
     }
     return options;
 }

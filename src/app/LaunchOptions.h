@@ -7,12 +7,23 @@
 struct LaunchOptions {
     // Server to talk to; empty means the embedded reference server is started.
     std::optional<std::string> serverUrl;
-    // Writable directory of the local player store, settings and caches.
+    // Writable directory of the local player store, settings, caches and the embedded
+    // server's database.
     std::string dataDirectory;
+    // "en" or "zh"; empty means the system's language.
+    std::string language;
+    // Plays without a window (off-screen OpenGL, the virtual frame clock).
+    bool headless = false;
+    // With `headless`: play the tour and write its pictures and tour.json here.
+    std::optional<std::string> tourDirectory;
+    // With `headless`: stop at the first drawn frame of the first scene and print its
+    // monotonic time ("first-frame-ns N"), for the cold-start benchmark.
+    bool untilFirstFrame = false;
     // Set when parsing ended the run (help printed or an error); the process exits with it.
     std::optional<int> exitCode;
 
-    // Parses `slots [--server URL] [--data-dir DIR]`; the data directory defaults to
+    // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh]
+    // [--headless (--tour DIR | --until-first-frame)]`; the data directory defaults to
     // $XDG_DATA_HOME/slots, else ~/.local/share/slots.
     static LaunchOptions parse(int argc, char** argv);
     static std::string defaultDataDirectory();

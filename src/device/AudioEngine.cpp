@@ -126,7 +126,9 @@ bool AudioEngine::playEffectOneByOne(const char* name, float gain) {
     if (last != self.lastPlayed_.end() && now - last->second <= kOneByOneMicroseconds) {
         return false;
     }
-    playEffect(name, gain, false);
+    if (playEffect(name, gain, false) == 0) {
+        return false;
+    }
     self.lastPlayed_.insert_or_assign(name, now);
     return true;
 }

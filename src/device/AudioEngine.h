@@ -40,7 +40,7 @@ public:
     // identifier names it for `stopEffect`; 0 when nothing could play.
     static unsigned playEffect(const char* name, float gain, bool untracked);
     // `playEffect` unless the same effect started through here at most half a second ago;
-    // returns whether it played.
+    // returns whether it played. An effect that could not play keeps no start time.
     static bool playEffectOneByOne(const char* name, float gain);
     static void stopEffect(unsigned effectId);
     // Also forgets when each effect was last played one by one.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 
@@ -18,10 +19,13 @@ std::unique_ptr<LocalLanguage>& instance() {
 LocalLanguage* LocalLanguage::getInstance() {
     if (!instance()) {
         const char* file = isChinese() ? kChineseTable : kEnglishTable;
-        engine::ValueMap table =
-            engine::FileUtils::getInstance()->getValueMapFromFile(file).value_or(
-                engine::ValueMap());
-        instance().reset(new LocalLanguage(std::move(table)));
+        std::optional<engine::ValueMap> table =
+            engine::FileUtils::getInstance()->getValueMapFromFile(file);
+        if (!table) {
+            engine::Log::warning("localization",
+                                 std::string("string table cannot be read: ") + file);
+        }
+        instance().reset(new LocalLanguage(std::move(table).value_or(engine::ValueMap())));
     }
     return instance().get();
 }
@@ -36,5 +40,9 @@ bool LocalLanguage::isChinese() {
 
 std::string LocalLanguage::localizedString(const std::string& key) const {
     const auto found = table_.find(key);
-    return found != table_.end() ? found->second.asString() : key;
+    if (found == table_.end()) {
+        engine::Log::missing(engine::MissingResource::StringKey, key);
+        return key;
+    }
+    return found->second.asString();
 }

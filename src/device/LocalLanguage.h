@@ -15,15 +15,18 @@ public:
     static constexpr const char* kEnglishTable = "localized/en/string.plist";
 
     // Loads the table of the device language on first use; a missing or unreadable file gives
-    // an empty table.
+    // an empty table (and a warning).
     static LocalLanguage* getInstance();
     static void destroyInstance();
 
     // Whether the device language is Chinese, in any of its variants.
     static bool isChinese();
 
-    // The text stored under `key`; the key itself when the table has no such entry.
+    // The text stored under `key`; the key itself (and one "missing" line) when the table has no
+    // such entry.
     std::string localizedString(const std::string& key) const;
+    // Whether the table holds `key`; asks without logging.
+    bool hasString(const std::string& key) const { return table_.contains(key); }
 
 private:
     explicit LocalLanguage(engine::ValueMap table) : table_(std::move(table)) {}

@@ -19,6 +19,14 @@ std::string CipherUtils::decrypt(std::string_view base64) {
     return codec().open(base64).value_or(std::string());
 }
 
+bool CipherUtils::encrypt(unsigned char* data, int length) {
+    return length > 0 && codec().cipher().encryptBlocks(data, static_cast<std::size_t>(length));
+}
+
+bool CipherUtils::decrypt(unsigned char* data, int length) {
+    return length > 0 && codec().cipher().decryptBlocks(data, static_cast<std::size_t>(length));
+}
+
 std::string CipherUtils::base64Encrypt(std::string_view text) {
     return protocol::Base64::encode(text);
 }

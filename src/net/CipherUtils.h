@@ -14,6 +14,10 @@ public:
     // The text before the first zero byte; "" for an empty input, bad Base64 or a length that is
     // not a positive multiple of 16.
     static std::string decrypt(std::string_view base64);
+    // The cipher step in place over `length` bytes, a positive multiple of 16 (otherwise false
+    // and the bytes stay as they are).
+    static bool encrypt(unsigned char* data, int length);
+    static bool decrypt(unsigned char* data, int length);
     // Plain Base64 of a text (nicknames, picture URLs); "" for an empty text.
     static std::string base64Encrypt(std::string_view text);
     // The decoded text up to its first zero byte; "" for an empty input or a failed decoding.

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -19,8 +20,9 @@ std::string storedText(std::string_view key) {
     return InfoUtils::getInstance()->stringForKey(std::string(InfoUtils::kPlayerGroup), key);
 }
 
-void storeText(std::string_view key, const std::string& text) {
-    InfoUtils::getInstance()->setStringForKey(std::string(InfoUtils::kPlayerGroup), key, text);
+bool storeText(std::string_view key, const std::string& text) {
+    return InfoUtils::getInstance()->setStringForKey(std::string(InfoUtils::kPlayerGroup), key,
+                                                     text);
 }
 
 }  // namespace
@@ -64,6 +66,7 @@ void ConnectionKeeper::onAnswer(const std::shared_ptr<const int>& request, bool 
         return;
     }
     inFlight_.reset();
+    retryUnsavedShown();
     if (ok) {
         const AnswerDocument document(json);
         if (const std::optional<AnswerObject> answer = document.root()) {
@@ -86,7 +89,7 @@ void ConnectionKeeper::presentTournament(const AnswerObject& tournament) {
         *rid == storedText(PlayerRecordKeys::kLastTournamentResult)) {
         return;
     }
-    storeText(PlayerRecordKeys::kLastTournamentResult, *rid);
+    rememberShown(PlayerRecordKeys::kLastTournamentResult, *rid);
     tournamentAwardPresenter_(*scene, *prize, *place);
 }
 
@@ -101,13 +104,29 @@ void ConnectionKeeper::presentNotice(const AnswerObject& notice) {
         *ucode == Server::getIDCode() || *nid == storedText(PlayerRecordKeys::kLastNotice)) {
         return;
     }
-    storeText(PlayerRecordKeys::kLastNotice, *nid);
+    rememberShown(PlayerRecordKeys::kLastNotice, *nid);
     std::string displayName = CipherUtils::base64Decrypt(*name);
     if (displayName.empty()) {
         displayName = Server::getGuestName(*ucode);
     }
     noticePresenter_(*scene,
                      PlayerNotice{*ucode, std::move(displayName), *nid, *type == "1", *prize});
+}
+
+void ConnectionKeeper::rememberShown(std::string_view key, const std::string& id) {
+    if (storeText(key, id)) {
+        unsavedShown_.erase(key);
+        return;
+    }
+    engine::Log::error("keeper",
+                       "the last result shown could not be stored; storing it again "
+                       "with the next answer");
+    unsavedShown_.insert_or_assign(key, id);
+}
+
+void ConnectionKeeper::retryUnsavedShown() {
+    std::erase_if(unsavedShown_,
+                  [](const auto& unsaved) { return storeText(unsaved.first, unsaved.second); });
 }
 
 void ConnectionKeeper::scheduleNext() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Ref.h"
 #include "net/PlayerNotice.h"
@@ -46,6 +48,10 @@ private:
     void presentTournament(const AnswerObject& tournament);
     void presentNotice(const AnswerObject& notice);
     void scheduleNext();
+    // Stores `id` as the last one shown under `key`; when the store fails, logs it and keeps it
+    // for the next answer to store again, so that a restart does not show it twice.
+    void rememberShown(std::string_view key, const std::string& id);
+    void retryUnsavedShown();
 
     TournamentAwardPresenter tournamentAwardPresenter_;
     NoticePresenter noticePresenter_;
@@ -53,4 +59,6 @@ private:
     // another token is a repeated or superseded one, and a completion the HTTP client drops
     // unanswered (its shutdown) frees the loop as well.
     std::weak_ptr<const int> inFlight_;
+    // The last ids shown that the store could not save yet, by storage key.
+    std::map<std::string_view, std::string> unsavedShown_;
 };

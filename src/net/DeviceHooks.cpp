@@ -15,6 +15,10 @@ void DeviceHooks::install(Services services) {
     installed() = std::move(services);
 }
 
+bool DeviceHooks::isInstalled() {
+    return static_cast<bool>(installed().deviceUID);
+}
+
 std::string DeviceHooks::deviceUID() {
     return installed().deviceUID ? installed().deviceUID() : std::string();
 }

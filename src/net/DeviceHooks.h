@@ -16,6 +16,8 @@ public:
     };
 
     static void install(Services services);
+    // Whether the device identifier is installed; the local store needs it before its first use.
+    static bool isInstalled();
 
     // "" when no identifier is installed, as when the platform cannot tell.
     static std::string deviceUID();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Settings.h"
@@ -12,6 +14,8 @@
 #include "protocol/Md5.h"
 
 namespace {
+
+constexpr std::string_view kLogCategory = "store";
 
 std::unique_ptr<InfoUtils>& instanceSlot() {
     static std::unique_ptr<InfoUtils> instance;
@@ -33,11 +37,17 @@ void InfoUtils::destroyInstance() {
 }
 
 const InfoUtils::Info& InfoUtils::getInfo(const std::string& group) {
-    return this->group(group).info;
+    static const Info kNoInfo;
+    const Group* entry = this->group(group);
+    return entry != nullptr ? entry->info : kNoInfo;
 }
 
 engine::Value InfoUtils::valueForKey(const std::string& group, std::string_view key) {
-    const engine::ValueMap& values = this->group(group).info.values;
+    const Group* stored = this->group(group);
+    if (stored == nullptr) {
+        return {};
+    }
+    const engine::ValueMap& values = stored->info.values;
     const auto entry = values.find(key);
     return entry != values.end() ? entry->second : engine::Value();
 }
@@ -52,7 +62,11 @@ std::string InfoUtils::stringForKey(const std::string& group, std::string_view k
 
 bool InfoUtils::setValueForKey(const std::string& group, std::string_view key,
                                engine::Value value) {
-    Group& entry = this->group(group);
+    Group* loaded = this->group(group);
+    if (loaded == nullptr) {
+        return false;
+    }
+    Group& entry = *loaded;
     engine::ValueMap& values = entry.info.values;
     const auto stored = values.find(key);
     const bool unchanged = stored != values.end() ? stored->second == value : value.isNull();
@@ -75,12 +89,15 @@ bool InfoUtils::setStringForKey(const std::string& group, std::string_view key,
 }
 
 bool InfoUtils::clearFile(const std::string& group) {
-    Group& entry = this->group(group);
-    entry.info.values.clear();
-    return saveOrDefer(entry);
+    Group* entry = this->group(group);
+    if (entry == nullptr) {
+        return false;
+    }
+    entry->info.values.clear();
+    return saveOrDefer(*entry);
 }
 
-bool InfoUtils::endBatch() {
+bool InfoUtils::endBatch(bool actOnFailedSave) {
     if (batchDepth_ == 0 || --batchDepth_ > 0) {
         return true;
     }
@@ -93,7 +110,7 @@ bool InfoUtils::endBatch() {
     }
     std::vector<std::function<void()>> actions = std::move(actionsAfterBatch_);
     actionsAfterBatch_.clear();
-    if (saved) {
+    if (saved || actOnFailedSave) {
         for (const auto& action : actions) {
             action();
         }
@@ -110,6 +127,9 @@ void InfoUtils::afterSave(std::function<void()> action) {
 }
 
 std::string InfoUtils::getInfoToken(const std::string& path) const {
+    if (!deviceServicesInstalled()) {
+        return {};
+    }
     const auto bytes = engine::FileUtils::getInstance()->getStringFromFile(path);
     return bytes ? digestOf(*bytes, DeviceHooks::deviceUID()) : std::string();
 }
@@ -130,12 +150,28 @@ std::string InfoUtils::previousTokenKeyFor(std::string_view group) {
     return tokenKeyFor(group) + std::string(kPreviousTokenSuffix);
 }
 
-InfoUtils::Group& InfoUtils::group(const std::string& name) {
+bool InfoUtils::deviceServicesInstalled() {
+    const bool installed = DeviceHooks::isInstalled();
+#ifndef NDEBUG
+    ENGINE_ASSERT(installed);
+#endif
+    if (!installed) {
+        engine::Log::error(kLogCategory,
+                           "the local store was used before the device services were installed; "
+                           "nothing is read or written");
+    }
+    return installed;
+}
+
+InfoUtils::Group* InfoUtils::group(const std::string& name) {
+    if (!deviceServicesInstalled()) {
+        return nullptr;
+    }
     auto entry = groups_.find(name);
     if (entry == groups_.end()) {
         entry = groups_.emplace(name, load(name)).first;
     }
-    return entry->second;
+    return &entry->second;
 }
 
 InfoUtils::Group InfoUtils::load(const std::string& name) {
@@ -177,6 +213,9 @@ bool InfoUtils::saveOrDefer(Group& group) {
 }
 
 bool InfoUtils::save(Group& group) {
+    if (!deviceServicesInstalled()) {
+        return false;
+    }
     const std::string bytes = engine::Plist::serialize(group.info.values);
     const std::string digest = digestOf(bytes, DeviceHooks::deviceUID());
     group.inSync = false;

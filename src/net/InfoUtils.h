@@ -16,6 +16,12 @@
 // another device, saved without its digest - reads as empty. Every change is written through
 // at once; the cache is the truth for the process. Main thread only.
 //
+// The digest binds the store to the device identifier, so the device services (DeviceHooks)
+// must be installed before the store's first use: without them the record would read as
+// foreign (blank) and the next save would overwrite it. Such a use is a programmer error
+// (asserted in debug builds); the store then reads nothing, writes nothing, reports failure and
+// logs it.
+//
 // A save must survive a crash at any moment, yet the file and its digest live in two stores
 // that cannot be replaced together. So the digest of the file that is whole on disk stays
 // valid until the new file is: a save first flushes the settings store with the new digest
@@ -41,7 +47,7 @@ public:
     // Frees the instance and its cache; the next use loads the files again.
     static void destroyInstance();
 
-    // The group's entry, loaded on first use.
+    // The group's entry, loaded on first use; an empty entry before the device services exist.
     const Info& getInfo(const std::string& group);
     // The stored value, or the null value when absent.
     engine::Value valueForKey(const std::string& group, std::string_view key);
@@ -57,9 +63,11 @@ public:
     // While a batch is open, changes stay in the cache and each changed group is saved once when
     // the outermost batch ends (RecordSaveBatch). Returns whether every save succeeded.
     void beginBatch() { ++batchDepth_; }
-    bool endBatch();
+    // The actions waiting for the saves run after them, also after a failed save when
+    // `actOnFailedSave` (a group that failed saves again at its next change).
+    bool endBatch(bool actOnFailedSave = false);
     // Runs `action` once the change just made is on disk: at once outside a batch, after the
-    // batch's saves inside one (and never when they fail).
+    // batch's saves inside one (and, unless the batch says otherwise, never when they fail).
     void afterSave(std::function<void()> action);
 
     // The digest of the file at `path` on this device; "" when it cannot be read.
@@ -90,7 +98,10 @@ private:
 
     InfoUtils() = default;
 
-    Group& group(const std::string& name);
+    // Whether the device services are installed; reports the programmer error when not.
+    static bool deviceServicesInstalled();
+    // The group, loaded on first use; null before the device services are installed.
+    Group* group(const std::string& name);
     static Group load(const std::string& name);
     bool save(Group& group);
     // Saves at once, or marks the group for the end of the open batch.

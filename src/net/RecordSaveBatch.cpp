@@ -2,7 +2,7 @@
 
 #include "net/InfoUtils.h"
 
-RecordSaveBatch::RecordSaveBatch() {
+RecordSaveBatch::RecordSaveBatch(OnFailedSave onFailedSave) : onFailedSave_(onFailedSave) {
     InfoUtils::getInstance()->beginBatch();
 }
 
@@ -13,7 +13,7 @@ RecordSaveBatch::~RecordSaveBatch() {
 bool RecordSaveBatch::commit() {
     if (open_) {
         open_ = false;
-        saved_ = InfoUtils::getInstance()->endBatch();
+        saved_ = InfoUtils::getInstance()->endBatch(onFailedSave_ == OnFailedSave::BroadcastEvents);
     }
     return saved_;
 }

@@ -6,7 +6,11 @@
 // drops them when a save failed. Batches nest; the outermost one saves.
 class RecordSaveBatch {
 public:
-    RecordSaveBatch();
+    // What the waiting events do when the save fails. The cache keeps the new values either
+    // way; values that are the server's truth announce them, so no screen shows stale ones.
+    enum class OnFailedSave { DropEvents, BroadcastEvents };
+
+    explicit RecordSaveBatch(OnFailedSave onFailedSave = OnFailedSave::DropEvents);
     RecordSaveBatch(const RecordSaveBatch&) = delete;
     RecordSaveBatch& operator=(const RecordSaveBatch&) = delete;
     ~RecordSaveBatch();
@@ -15,6 +19,7 @@ public:
     bool commit();
 
 private:
+    OnFailedSave onFailedSave_;
     bool open_ = true;
     bool saved_ = true;
 };

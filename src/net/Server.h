@@ -1,38 +1,34 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "net/PassportType.h"
+#include "net/ServerClock.h"
+#include "net/ServerSession.h"
+#include "net/ServerTransport.h"
 #include "protocol/ParameterMap.h"
 
 namespace engine {
 class Sprite;
 }  // namespace engine
 
-// The static facade of the game server: the request transport, the player record kept in the
-// local store with its level and status formulas, the session, the server clock and the player
-// pictures. Main thread only.
+// The static facade of the game server the game calls. Each operation forwards to the class that
+// owns it: ServerTransport (requests), PlayerRecord (the record's fields and events),
+// LevelFormulas, ServerSession (handshake, login, record load, account change), ServerClock and
+// PlayerPictures. Main thread only.
 class Server {
 public:
-    // Runs once on the main thread: true with the decrypted answer when its status is "ok",
-    // otherwise false with "".
-    using Completion = std::function<void(bool ok, const std::string& json)>;
+    using Completion = ServerTransport::Completion;
+    using Done = ServerSession::Done;
 
-    // Runs once with the outcome of a session operation.
-    using Done = std::function<void(bool ok)>;
-
-    static constexpr std::int64_t kConnectTimeoutSeconds = 10;
-    // The handshake keep-alive: the next handshake after a transport success or failure.
-    static constexpr const char* kKeepHandshakeKey = "KeepHandshake";
-    static constexpr float kHandshakeIntervalSeconds = 10.0f;
-    static constexpr float kHandshakeRetrySeconds = 1.0f;
-    // Advances the server clock with the frame time while it is known.
-    static constexpr const char* kServerTimeKey = "ServerTimeScheduler";
-    // The platform code the login sends as "pf".
-    static constexpr const char* kPlatformCode = "2";
+    static constexpr std::int64_t kConnectTimeoutSeconds = ServerTransport::kConnectTimeout.count();
+    static constexpr const char* kKeepHandshakeKey = ServerSession::kKeepHandshakeKey;
+    static constexpr float kHandshakeIntervalSeconds = ServerSession::kHandshakeIntervalSeconds;
+    static constexpr float kHandshakeRetrySeconds = ServerSession::kHandshakeRetrySeconds;
+    static constexpr const char* kServerTimeKey = ServerClock::kTimerKey;
+    static constexpr const char* kPlatformCode = ServerSession::kPlatformCode;
 
     Server() = delete;
 

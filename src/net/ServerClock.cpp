@@ -1,8 +1,18 @@
 #include "net/ServerClock.h"
 
+#include "net/ApplicationTimers.h"
+
 ServerClock& ServerClock::getInstance() {
     static ServerClock instance;
     return instance;
+}
+
+void ServerClock::start(std::int64_t serverTime) {
+    ApplicationTimers::unschedule(kTimerKey);
+    reset(serverTime);
+    if (serverTime > 0) {
+        ApplicationTimers::schedule([this](float dt) { advance(dt); }, kTimerKey, 0.0f);
+    }
 }
 
 void ServerClock::reset(std::int64_t serverTime) {

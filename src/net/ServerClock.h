@@ -6,7 +6,13 @@
 // the frame time since. Zero while it is not known. Main thread only.
 class ServerClock {
 public:
+    // The application timer that advances the clock with the frame time while it is known.
+    static constexpr const char* kTimerKey = "ServerTimeScheduler";
+
     static ServerClock& getInstance();
+    // Takes `serverTime` as the server's time from now on and advances it every frame through
+    // the application timer; 0 makes it unknown and stops the timer.
+    void start(std::int64_t serverTime);
 
     // Sets the base and restarts the elapsed time; 0 makes the time unknown.
     void reset(std::int64_t serverTime);

@@ -1,44 +1,52 @@
-// The session part of Server: the handshake with its keep-alive, the login, the record load,
-// the account change and the server clock's lifecycle.
+#include "net/ServerSession.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "net/ApplicationTimers.h"
 #include "net/CipherUtils.h"
 #include "net/DeviceHooks.h"
+#include "net/PlayerRecord.h"
+#include "net/RecordEvents.h"
 #include "net/RecordSaveBatch.h"
-#include "net/Server.h"
 #include "net/ServerClock.h"
+#include "net/ServerTransport.h"
 #include "net/SessionAnswers.h"
 
 namespace {
+
+constexpr std::string_view kLogCategory = "session";
 
 std::int64_t unixNow() {
     return engine::UnixClock::current().nowSeconds();
 }
 
-void report(const Server::Done& done, bool ok) {
+void report(const ServerSession::Done& done, bool ok) {
     if (done) {
         done(ok);
     }
 }
 
 void restartKeepHandshake(bool transportSucceeded) {
-    ApplicationTimers::schedule(
-        [](float) { Server::serverHandshake(); }, Server::kKeepHandshakeKey,
-        transportSucceeded ? Server::kHandshakeIntervalSeconds : Server::kHandshakeRetrySeconds);
+    ApplicationTimers::schedule([](float) { ServerSession::serverHandshake(); },
+                                ServerSession::kKeepHandshakeKey,
+                                transportSucceeded ? ServerSession::kHandshakeIntervalSeconds
+                                                   : ServerSession::kHandshakeRetrySeconds);
 }
 
 void onHandshakeAnswer(bool ok, const std::string& json, std::int64_t sentLt) {
-    Server::setServerTime(0);
+    ServerClock& clock = ServerClock::getInstance();
+    clock.start(0);
     if (ok) {
         if (const auto serverTime =
                 SessionAnswers::handshakeTime(json, DeviceHooks::deviceUID(), sentLt, unixNow())) {
-            Server::setServerTime(*serverTime);
+            clock.start(*serverTime);
         }
     }
     restartKeepHandshake(ok);
@@ -50,13 +58,13 @@ struct LoginAccount {
     std::string account;
 
     static LoginAccount stored() {
-        return {Server::getPassportType(), Server::getPassportAccount()};
+        return {PlayerRecord::getPassportType(), PlayerRecord::getPassportAccount()};
     }
     bool operator==(const LoginAccount&) const = default;
 };
 
 void onLoginAnswer(bool ok, const std::string& json, std::int64_t sentLt,
-                   const LoginAccount& sentFor, Server::Done done) {
+                   const LoginAccount& sentFor, ServerSession::Done done) {
     const std::optional<SessionAnswers::Login> login =
         ok ? SessionAnswers::login(json, sentLt, unixNow()) : std::nullopt;
     if (!login || LoginAccount::stored() != sentFor) {
@@ -64,67 +72,68 @@ void onLoginAnswer(bool ok, const std::string& json, std::int64_t sentLt,
         return;
     }
     RecordSaveBatch batch;
-    const bool stored = Server::setJoinTime(login->joinTime) && Server::setIDCode(login->idCode);
+    const bool stored =
+        PlayerRecord::setJoinTime(login->joinTime) && PlayerRecord::setIDCode(login->idCode);
     if (!batch.commit() || !stored) {
         report(done, false);
         return;
     }
-    Server::loadInfo(std::move(done), true);
+    ServerSession::loadInfo(std::move(done), true);
 }
 
 bool applyPlayer(const SessionAnswers::PlayerValues& player) {
     bool stored = true;
     const auto apply = [&stored](bool result) { stored = result && stored; };
-    const unsigned levelBefore = Server::getUserLevel();
+    const unsigned levelBefore = PlayerRecord::getUserLevel();
     if (player.level) {
-        apply(Server::setUserLevel(*player.level));
+        apply(PlayerRecord::setUserLevel(*player.level));
     }
     if (player.exp) {
-        apply(Server::setUserExp(*player.exp, player.level && levelBefore < *player.level));
+        apply(PlayerRecord::setUserExp(*player.exp, player.level && levelBefore < *player.level));
     }
     if (player.coins) {
-        apply(Server::setUserCoins(*player.coins));
+        apply(PlayerRecord::setUserCoins(*player.coins));
     }
     if (player.statusLevel) {
-        apply(Server::setUserStatusLevel(*player.statusLevel));
+        apply(PlayerRecord::setUserStatusLevel(*player.statusLevel));
     }
     if (player.statusPoints) {
-        apply(Server::setUserStatusPoints(*player.statusPoints));
+        apply(PlayerRecord::setUserStatusPoints(*player.statusPoints));
     }
     if (player.dailyReward) {
-        apply(Server::setDailyReward(*player.dailyReward));
+        apply(PlayerRecord::setDailyReward(*player.dailyReward));
     }
     if (player.videoReward) {
-        apply(Server::setVideoReward(*player.videoReward));
+        apply(PlayerRecord::setVideoReward(*player.videoReward));
     }
     if (player.freeCoinDate) {
-        apply(Server::setFreeCoinDate(*player.freeCoinDate));
+        apply(PlayerRecord::setFreeCoinDate(*player.freeCoinDate));
     }
     if (player.freeCoinCount) {
-        apply(Server::setFreeCoinCount(*player.freeCoinCount));
+        apply(PlayerRecord::setFreeCoinCount(*player.freeCoinCount));
     }
     if (player.lotteryPurchased) {
-        apply(Server::setLotteryPurchased(*player.lotteryPurchased));
+        apply(PlayerRecord::setLotteryPurchased(*player.lotteryPurchased));
     }
     if (player.shareDate) {
-        apply(Server::setShareDate(*player.shareDate));
+        apply(PlayerRecord::setShareDate(*player.shareDate));
     }
     if (player.rateVersion) {
-        apply(Server::setRateVersion(*player.rateVersion));
+        apply(PlayerRecord::setRateVersion(*player.rateVersion));
     }
     if (player.shareVersion) {
-        apply(Server::setShareVersion(*player.shareVersion));
+        apply(PlayerRecord::setShareVersion(*player.shareVersion));
     }
     return stored;
 }
 
-// One durable save for the whole answer; the setters' events follow it, in order.
+// One durable save for the whole answer. The server's record is the truth: its values stand
+// and their events go out even when the save fails; the next save writes them.
 bool applyRecordLoad(const SessionAnswers::RecordLoad& load) {
-    RecordSaveBatch batch;
-    bool stored = Server::setBankActive(load.bankActive) && Server::setVIPInfo(load.vipInfo);
-    if (load.vipType) {
-        stored = Server::setVIPType(*load.vipType) && stored;
-    }
+    RecordSaveBatch batch(RecordSaveBatch::OnFailedSave::BroadcastEvents);
+    bool stored = PlayerRecord::setBankActive(load.bankActive);
+    stored = PlayerRecord::setVIPInfo(load.vipInfo) && stored;
+    stored = PlayerRecord::setVIPType(load.vipType) && stored;
     for (const SessionAnswers::PlayerValues& player : load.players) {
         stored = applyPlayer(player) && stored;
     }
@@ -132,54 +141,60 @@ bool applyRecordLoad(const SessionAnswers::RecordLoad& load) {
 }
 
 void onRecordLoadAnswer(bool ok, const std::string& json, const std::string& sentIdCode,
-                        const Server::Done& done) {
+                        const ServerSession::Done& done) {
     // The account may have changed while the answer travelled: it belongs to the sent ID only.
     const std::optional<SessionAnswers::RecordLoad> load =
-        ok && Server::getIDCode() == sentIdCode ? SessionAnswers::recordLoad(json, sentIdCode)
-                                                : std::nullopt;
-    if (!load || !applyRecordLoad(*load)) {
+        ok && PlayerRecord::getIDCode() == sentIdCode ? SessionAnswers::recordLoad(json, sentIdCode)
+                                                      : std::nullopt;
+    if (!load) {
         report(done, false);
         return;
     }
+    if (!applyRecordLoad(*load)) {
+        engine::Log::error(kLogCategory,
+                           "the loaded player record could not be saved; it is kept in memory "
+                           "and written by the next save");
+    }
     report(done, true);
-    engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent("InfoLoad");
+    engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        RecordEvents::kInfoLoad);
 }
 
 }  // namespace
 
-void Server::serverHandshake() {
+void ServerSession::serverHandshake() {
     const std::int64_t lt = unixNow();
-    connect(
+    ServerTransport::connect(
         "handshake", {{"did", DeviceHooks::deviceUID()}, {"lt", std::to_string(lt)}},
         [lt](bool ok, const std::string& json) { onHandshakeAnswer(ok, json, lt); }, false, true);
 }
 
-void Server::login(Done done) {
+void ServerSession::login(Done done) {
     const std::int64_t lt = unixNow();
     LoginAccount account = LoginAccount::stored();
     const protocol::ParameterMap params{
         {"pt", std::to_string(static_cast<int>(account.type))},
         {"pa", account.account},
-        {"pn", CipherUtils::base64Encrypt(getPassportNickname(false))},
-        {"pi", CipherUtils::base64Encrypt(getPassportImageUrl())},
+        {"pn", CipherUtils::base64Encrypt(PlayerRecord::getPassportNickname(false))},
+        {"pi", CipherUtils::base64Encrypt(PlayerRecord::getPassportImageUrl())},
         {"pf", kPlatformCode},
         {"lt", std::to_string(lt)},
     };
-    connect(
+    ServerTransport::connect(
         "login", params,
         [lt, account = std::move(account), done = std::move(done)](
             bool ok, const std::string& json) { onLoginAnswer(ok, json, lt, account, done); },
         false, true);
 }
 
-void Server::loadInfo(Done done, bool showMask) {
-    std::string idCode = getIDCode();
+void ServerSession::loadInfo(Done done, bool showMask) {
+    std::string idCode = PlayerRecord::getIDCode();
     if (idCode.empty()) {
         report(done, false);
         return;
     }
     const protocol::ParameterMap params{{"uid", idCode}, {"lt", std::to_string(unixNow())}};
-    connect(
+    ServerTransport::connect(
         "loadinfo", params,
         [idCode = std::move(idCode), done = std::move(done)](bool ok, const std::string& json) {
             onRecordLoadAnswer(ok, json, idCode, done);
@@ -187,12 +202,14 @@ void Server::loadInfo(Done done, bool showMask) {
         showMask, true);
 }
 
-void Server::changePassport(PassportType type, const std::string& account,
-                            const std::string& nickname, const std::string& pictureUrl, Done done) {
+void ServerSession::changePassport(PassportType type, const std::string& account,
+                                   const std::string& nickname, const std::string& pictureUrl,
+                                   Done done) {
     RecordSaveBatch batch;
-    const bool stored = setPassportType(type) && setPassportAccount(account) &&
-                        setPassportNickname(nickname) && setPassportImageUrl(pictureUrl) &&
-                        setIDCode("");
+    const bool stored =
+        PlayerRecord::setPassportType(type) && PlayerRecord::setPassportAccount(account) &&
+        PlayerRecord::setPassportNickname(nickname) &&
+        PlayerRecord::setPassportImageUrl(pictureUrl) && PlayerRecord::setIDCode("");
     if (!batch.commit() || !stored) {
         report(done, false);
         return;
@@ -204,16 +221,7 @@ void Server::changePassport(PassportType type, const std::string& account,
     login(std::move(done));
 }
 
-void Server::setServerTime(std::int64_t serverTime) {
-    ApplicationTimers::unschedule(kServerTimeKey);
-    ServerClock::getInstance().reset(serverTime);
-    if (serverTime > 0) {
-        ApplicationTimers::schedule([](float dt) { ServerClock::getInstance().advance(dt); },
-                                    kServerTimeKey, 0.0f);
-    }
-}
-
-void Server::serverDisconnect() {
+void ServerSession::serverDisconnect() {
     ApplicationTimers::unschedule(kKeepHandshakeKey);
-    setServerTime(0);
+    ServerClock::getInstance().start(0);
 }

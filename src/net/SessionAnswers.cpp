@@ -79,7 +79,7 @@ std::optional<SessionAnswers::RecordLoad> SessionAnswers::recordLoad(std::string
     RecordLoad load;
     load.bankActive = *bank == "1";
     load.vipInfo = std::move(*vip);
-    load.vipType = answer->text("viptype");
+    load.vipType = answer->text("viptype").value_or(std::string());
     for (const AnswerObject& player : answer->objectsOf("player")) {
         load.players.push_back(playerValues(player));
     }

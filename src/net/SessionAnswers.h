@@ -41,7 +41,8 @@ public:
     struct RecordLoad {
         bool bankActive = false;
         std::string vipInfo;
-        std::optional<std::string> vipType;
+        // "" when the answer has no string "viptype".
+        std::string vipType;
         std::vector<PlayerValues> players;
     };
 

@@ -7,7 +7,6 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -73,8 +72,7 @@ void CoinPackage::put(const engine::Vec2& position, std::function<void()> done) 
 engine::Node* CoinPackage::createCoins(const engine::Vec2& position) {
     engine::Node* coins = engine::ParticleSystem::create(kParticleFile);
     if (coins == nullptr) {
-        // The flight keeps its time without coins to show.
-        engine::Log::missing(engine::MissingResource::ParticleFile, kParticleFile);
+        // The flight keeps its time without coins to show (the loader logged the file).
         coins = engine::Node::create();
     }
     coins->setPosition(position);
@@ -88,8 +86,8 @@ void CoinPackage::arrive(engine::Layer* layer, engine::Node* coins, engine::Vec2
     engine::Node* burst = loader->createNode(kBurstFile);
     engine::Timeline* timeline = burst != nullptr ? loader->createTimeline(kBurstFile) : nullptr;
     if (timeline == nullptr) {
-        // Without the burst the flight ends here rather than leaving the screen blocked.
-        engine::Log::missing(engine::MissingResource::SceneFile, kBurstFile);
+        // Without the burst (the loader logged it) the flight ends here rather than leaving
+        // the screen blocked.
         finish(layer, done);
         return;
     }

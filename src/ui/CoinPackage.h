@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/base/Vec2.h"
+#include "ui/ResourceNames.h"
 
 namespace engine {
 class Layer;
@@ -16,9 +17,9 @@ class Node;
 // (0, 0) until then. Main thread only.
 class CoinPackage : public engine::Vec2 {
 public:
-    static constexpr const char* kParticleFile = "coin-particle-2.plist";
-    static constexpr const char* kBurstFile = "collect-coin2.csb";
-    static constexpr const char* kSound = "coinpackage";
+    static constexpr const char* kParticleFile = ResourceNames::kCoinParticles;
+    static constexpr const char* kBurstFile = ResourceNames::kCoinBurst;
+    static constexpr const char* kSound = ResourceNames::kCoinPackageSound;
     // The design height: the coins cross the screen's height in one second.
     static constexpr float kPointsPerSecond = 768.0f;
     static constexpr int kLayerZOrder = 999;

@@ -12,6 +12,7 @@
 #include "ui/FrameAnimations.h"
 #include "ui/MessageBox.h"
 #include "ui/NetworkMask.h"
+#include "ui/ResourceNames.h"
 #include "ui/SystemFont.h"
 
 std::string CommonUtils::encrypt(std::string_view text) {
@@ -20,6 +21,14 @@ std::string CommonUtils::encrypt(std::string_view text) {
 
 std::string CommonUtils::decrypt(std::string_view base64) {
     return CipherUtils::decrypt(base64);
+}
+
+bool CommonUtils::encrypt(unsigned char* data, int length) {
+    return CipherUtils::encrypt(data, length);
+}
+
+bool CommonUtils::decrypt(unsigned char* data, int length) {
+    return CipherUtils::decrypt(data, length);
 }
 
 std::string CommonUtils::base64Encrypt(std::string_view text) {
@@ -67,7 +76,7 @@ bool CommonUtils::setMusicAvailable(bool on) {
 }
 
 void CommonUtils::playClickSound() {
-    AudioEngine::playEffect("click", 1.0f, false);
+    AudioEngine::playEffect(ResourceNames::kClickSound, 1.0f, false);
 }
 
 void CommonUtils::share(const engine::Vec2& position, const std::string& text,

@@ -27,6 +27,9 @@ public:
     // The game's cipher with the build-time pass (see CipherUtils).
     static std::string encrypt(std::string_view text);
     static std::string decrypt(std::string_view base64);
+    // In place over a buffer of whole 16-byte blocks; false for any other length.
+    static bool encrypt(unsigned char* data, int length);
+    static bool decrypt(unsigned char* data, int length);
     static std::string base64Encrypt(std::string_view text);
     static std::string base64Decrypt(std::string_view base64);
 

@@ -6,7 +6,6 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -16,12 +15,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "ui/ResourceNames.h"
 #include "ui/SystemFont.h"
 
 namespace {
 
-constexpr const char* kBoxFrame = "window-bg.png";
-constexpr const char* kPictureFrame = "window-tour-girl.png";
+constexpr const char* kBoxFrame = ResourceNames::kWindowBackground;
+constexpr const char* kPictureFrame = ResourceNames::kMessagePicture;
 const engine::Rect kCapInsets{29.0f, 29.0f, 2.0f, 2.0f};
 // The picture juts this far out of the box's left edge.
 constexpr float kPictureOverhang = 30.0f;
@@ -29,13 +29,9 @@ constexpr float kPictureY = 2.0f;
 constexpr float kTextMargin = 50.0f;
 constexpr float kTextPadding = 60.0f;
 
+// The frame of that name; null when it is missing (the cache logs it).
 engine::SpriteFrame* frameNamed(const char* name) {
-    engine::SpriteFrame* frame =
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (frame == nullptr) {
-        engine::Log::missing(engine::MissingResource::SpriteFrame, name);
-    }
-    return frame;
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
 // The framed panel; a bare node of the same role when its picture is missing, so the text

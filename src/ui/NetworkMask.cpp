@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -27,10 +26,11 @@ engine::Scene* runningScene() {
 // when the scene file or its timeline is missing.
 engine::Node* createLoadingAnimation(const engine::Scene& scene) {
     engine::SceneFileLoader* loader = engine::SceneFileLoader::getInstance();
+    // The loader logs a missing file once.
     engine::Node* animation = loader->createNode(NetworkMask::kLoadingFile);
-    engine::Timeline* timeline = loader->createTimeline(NetworkMask::kLoadingFile);
-    if (animation == nullptr || timeline == nullptr) {
-        engine::Log::missing(engine::MissingResource::SceneFile, NetworkMask::kLoadingFile);
+    engine::Timeline* timeline =
+        animation != nullptr ? loader->createTimeline(NetworkMask::kLoadingFile) : nullptr;
+    if (timeline == nullptr) {
         return nullptr;
     }
     const engine::Size& size = scene.getContentSize();

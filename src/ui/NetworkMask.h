@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "ui/ResourceNames.h"
+
 namespace engine {
 class LayerColor;
 class Scene;
@@ -16,7 +18,7 @@ class NetworkMask {
 public:
     static constexpr const char* kNodeName = "MyNetworkLoadingMask";
     static constexpr const char* kDelayShowKey = "DelayShow";
-    static constexpr const char* kLoadingFile = "loading.csb";
+    static constexpr const char* kLoadingFile = ResourceNames::kLoadingAnimation;
     static constexpr int kZOrder = std::numeric_limits<int>::max();
     static constexpr float kDelaySeconds = 1.5f;
     static constexpr std::uint8_t kShownOpacity = 204;

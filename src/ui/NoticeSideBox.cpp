@@ -36,7 +36,7 @@ std::string pictureName(bool bigWin) {
 
 // A frame of the sprite-frame cache, else an image file; null when it is neither.
 engine::Sprite* pictureSprite(const std::string& name) {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr) {
+    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(name) != nullptr) {
         return engine::Sprite::createWithSpriteFrameName(name);
     }
     return engine::Sprite::create(name);

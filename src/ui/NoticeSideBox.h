@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/ResourceNames.h"
+
 namespace engine {
 class Node;
 class Scene;
@@ -14,7 +16,7 @@ struct PlayerNotice;
 // which the box removes itself. It takes no touches.
 class NoticeSideBox {
 public:
-    static constexpr const char* kLayoutFile = "home-sidebox.csb";
+    static constexpr const char* kLayoutFile = ResourceNames::kNoticeSideBox;
 
     NoticeSideBox() = delete;
 

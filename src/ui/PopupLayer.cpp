@@ -1,7 +1,6 @@
 #include "ui/PopupLayer.h"
 
 #include "engine/base/Color4B.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -19,14 +18,9 @@ constexpr engine::Rect kBackgroundInsets{29.0f, 29.0f, 2.0f, 2.0f};
 // The close button's touch area when its picture is missing, so the popup can still be closed.
 constexpr engine::Size kFallbackCloseSize{90.0f, 90.0f};
 
-// The frame of that name from the cache; null, with one log line, when it is not there.
+// The frame of that name from the cache; null when it is not there (the cache logs it).
 engine::SpriteFrame* frameNamed(const std::string& name) {
-    engine::SpriteFrame* frame =
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (frame == nullptr) {
-        engine::Log::missing(engine::MissingResource::SpriteFrame, name);
-    }
-    return frame;
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
 }  // namespace

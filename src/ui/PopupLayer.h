@@ -4,6 +4,7 @@
 
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Control.h"
+#include "ui/ResourceNames.h"
 
 namespace engine {
 class Node;
@@ -18,8 +19,8 @@ class PushButton;
 class PopupLayer : public engine::LayerColor {
 public:
     static constexpr float kWindowWidth = 960.0f;
-    static constexpr const char* kBackgroundFrame = "window-bg.png";
-    static constexpr const char* kCloseFrame = "window-close.png";
+    static constexpr const char* kBackgroundFrame = ResourceNames::kWindowBackground;
+    static constexpr const char* kCloseFrame = ResourceNames::kWindowClose;
     static constexpr float kTitleTopOffset = 64.0f;
     static constexpr float kCloseCornerOffset = 15.0f;
     // The close button's touch area against its picture.

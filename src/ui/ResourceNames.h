@@ -7,6 +7,20 @@ class ResourceNames {
 public:
     ResourceNames() = delete;
 
+    // Names the shared pieces of the game load; the lists below hold them too.
+    static constexpr const char* kWindowBackground = "window-bg.png";
+    static constexpr const char* kWindowClose = "window-close.png";
+    static constexpr const char* kMessagePicture = "window-tour-girl.png";
+    static constexpr const char* kLoadingTitle = "title-en.png";
+    static constexpr const char* kLoadingAnimation = "loading.csb";
+    static constexpr const char* kCoinBurst = "collect-coin2.csb";
+    static constexpr const char* kNoticeSideBox = "home-sidebox.csb";
+    static constexpr const char* kCoinParticles = "coin-particle-2.plist";
+    static constexpr const char* kMainSheet = "texture.plist";
+    static constexpr const char* kMessageSheet = "texturetourgirl.plist";
+    static constexpr const char* kClickSound = "click";
+    static constexpr const char* kCoinPackageSound = "coinpackage";
+
     static constexpr const char* kFrames[] = {
         "bottom-click-l.png",
         "bottom-click-s.png",
@@ -108,13 +122,13 @@ public:
         "sgame-red-click.png",
         "sgame-red.png",
         "sgame-slot-light.png",
-        "title-en.png",
+        kLoadingTitle,
         "top-coin-click.png",
         "top-month-click.png",
         "top-piggy-click.png",
         "top-rewards-click.png",
         "top-setting-click.png",
-        "window-bg.png",
+        kWindowBackground,
         "window-card-bcn.png",
         "window-card-ben.png",
         "window-card-bgpurple.png",
@@ -128,7 +142,7 @@ public:
         "window-card-point.png",
         "window-card-ycn.png",
         "window-card-yen.png",
-        "window-close.png",
+        kWindowClose,
         "window-con-cn.png",
         "window-con-en.png",
         "window-guest-cn.png",
@@ -207,7 +221,7 @@ public:
         "window-tour-cup.png",
         "window-tour-dialog1.png",
         "window-tour-dialog2.png",
-        "window-tour-girl.png",
+        kMessagePicture,
         "window-tour-players.png",
         "window-tour-point.png",
         "window-tour-timebg.png",
@@ -228,13 +242,18 @@ public:
     };
 
     static constexpr const char* kSheets[] = {
-        "texture.plist",          "texturebonus.plist",    "texturegame.plist",
-        "texturelogin.plist",     "texturelottery.plist",  "texturemenu.plist",
-        "texturemenutheme.plist", "texturetourgirl.plist",
+        kMainSheet,
+        "texturebonus.plist",
+        "texturegame.plist",
+        "texturelogin.plist",
+        "texturelottery.plist",
+        "texturemenu.plist",
+        "texturemenutheme.plist",
+        kMessageSheet,
     };
 
     static constexpr const char* kParticles[] = {
-        "coin-particle-2.plist",
+        kCoinParticles,
         "lottery1-particle-light1.plist",
         "lottery1-particle-light2.plist",
         "lottery2-particle-light1.plist",
@@ -251,11 +270,39 @@ public:
     };
 
     static constexpr const char* kScenes[] = {
-        "big-cn.csb",        "big-en.csb",        "bonus-cn.csb",          "bonus-en.csb",
-        "bottom-coin.csb",   "bottom-daily.csb",  "bottom-spin.csb",       "bottom-video.csb",
-        "box-win.csb",       "collect-coin1.csb", "collect-coin2.csb",     "free-cn.csb",
-        "free-en.csb",       "home-sidebox.csb",  "loading.csb",           "lottery-arrow.csb",
-        "lottery-light.csb", "lottery-win.csb",   "lucky-light.csb",       "top-coin.csb",
-        "top-piggy.csb",     "top-rewards.csb",   "window-store-rate.csb", "window-store-share.csb",
+        "big-cn.csb",
+        "big-en.csb",
+        "bonus-cn.csb",
+        "bonus-en.csb",
+        "bottom-coin.csb",
+        "bottom-daily.csb",
+        "bottom-spin.csb",
+        "bottom-video.csb",
+        "box-win.csb",
+        "collect-coin1.csb",
+        kCoinBurst,
+        "free-cn.csb",
+        "free-en.csb",
+        kNoticeSideBox,
+        kLoadingAnimation,
+        "lottery-arrow.csb",
+        "lottery-light.csb",
+        "lottery-win.csb",
+        "lucky-light.csb",
+        "top-coin.csb",
+        "top-piggy.csb",
+        "top-rewards.csb",
+        "window-store-rate.csb",
+        "window-store-share.csb",
     };
+
+    // Every effect and music the game plays, by bare name; the numbered families (bonus_spin_1
+    // to 8, theme_1 to 6, bonus_/scatter_/wild_ 1 to 5) are expanded by their users.
+    static constexpr const char* kSounds[] = {
+        "addcoins",     kClickSound,    kCoinPackageSound, "congratulation", "expadd",
+        "levelup",      "leveluplayer", "statuslvup",      "costcoins",      "bet_add",
+        "bet_min",      "line_add",     "line_min",        "spinresult",     "freespinend",
+        "spinbigwin",   "spinbonusin",  "spinfreein",      "spinresultall",  "spinstop",
+        "bonus_betadd", "bonus_betmin", "bonus_spin_move", "bonus_spin_end", "bonus_lucky",
+        "bonus_win",    "timecoins",    "lottery",         "freespin"};
 };

@@ -14,6 +14,7 @@
 #include "engine/timeline/SceneFileLoader.h"
 #include "engine/timeline/Timeline.h"
 #include "tests/content/ContentFixture.h"
+#include "ui/ResourceNames.h"
 
 namespace {
 
@@ -123,13 +124,8 @@ TEST_F(ContentLoadTest, ParticleFilesLoadWithTheirPictures) {
 
 // Every effect and music name the game plays, by bare name.
 std::vector<std::string> soundNames() {
-    std::vector<std::string> names = {
-        "addcoins",     "click",        "coinpackage",     "congratulation", "expadd",
-        "levelup",      "leveluplayer", "statuslvup",      "costcoins",      "bet_add",
-        "bet_min",      "line_add",     "line_min",        "spinresult",     "freespinend",
-        "spinbigwin",   "spinbonusin",  "spinfreein",      "spinresultall",  "spinstop",
-        "bonus_betadd", "bonus_betmin", "bonus_spin_move", "bonus_spin_end", "bonus_lucky",
-        "bonus_win",    "timecoins",    "lottery",         "freespin"};
+    std::vector<std::string> names(std::begin(ResourceNames::kSounds),
+                                   std::end(ResourceNames::kSounds));
     for (int n = 1; n <= 8; ++n) {
         names.push_back("bonus_spin_" + std::to_string(n));
     }

@@ -1,13 +1,8 @@
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -15,23 +10,18 @@
 #include "engine/director/Director.h"
 #include "engine/network/CurlHttpClient.h"
 #include "engine/testing/Harness.h"
+#include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
+#include "tests/support/FrameWait.h"
 #include "tests/support/TemporaryPlayerStore.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kDevice = "e2e-device-0001";
-
-std::string makeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "slots-e2e-XXXXXX").string();
-    const char* created = ::mkdtemp(pattern.data());
-    return created != nullptr ? std::string(created) : std::string();
-}
 
 // The client's session against the reference server on loopback: a fresh SQLite file, the
 // libcurl HTTP client, frames stepped by the harness until the answers are in.
@@ -39,7 +29,7 @@ class SessionEndToEndTest : public ::testing::Test {
 protected:
     SessionEndToEndTest() {
         server::GameServerSettings settings;
-        settings.database = "sqlite:" + (fs::path(folder_) / "players.db").string();
+        settings.database = "sqlite:" + folder_ / "players.db";
         settings.port = 0;
         settings.cipherPass = std::string(config::kCipherPass);
         settings.workerThreads = 4;
@@ -58,26 +48,14 @@ protected:
         // Closing the client's keep-alive connections first lets the server stop at once.
         curl_.reset();
         server_->stop();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
-
-    // Runs frames until `done` holds, for at most ten seconds of wall time.
     bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            harness_.stepFrames(1);
-        }
-        return true;
+        return FrameWait::stepUntilArrived(harness_, done);
     }
 
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_{kDevice};
-    std::string folder_ = makeTemporaryFolder();
+    TemporaryDirectory folder_{"slots-e2e"};
     server::ManualClock clock_{harness_.unixTime()};
     std::unique_ptr<server::GameServer> server_;
     bool started_ = false;
@@ -87,7 +65,7 @@ protected:
 
 TEST_F(SessionEndToEndTest, HandshakeGuestLoginAndRecordLoadAgainstTheReferenceServer) {
     ASSERT_TRUE(started_);
-    harness_.events().start({"InfoLoad", "CoinChange"});
+    harness_.events().start({RecordEvents::kInfoLoad, RecordEvents::kCoinChange});
 
     Server::serverHandshake();
     ASSERT_TRUE(stepUntil([] { return Server::getServerTime() > 0; }));
@@ -102,7 +80,8 @@ TEST_F(SessionEndToEndTest, HandshakeGuestLoginAndRecordLoadAgainstTheReferenceS
     EXPECT_EQ(idCode.size(), 8u);
     EXPECT_EQ(Server::getJoinTime(), clock_.now());
     EXPECT_GT(Server::getUserCoins(), 0.0);
-    EXPECT_EQ(harness_.events().names(), (std::vector<std::string>{"CoinChange", "InfoLoad"}));
+    EXPECT_EQ(harness_.events().names(),
+              (std::vector<std::string>{RecordEvents::kCoinChange, RecordEvents::kInfoLoad}));
 
     // The same device signs in as the same guest, and its record loads again.
     outcomes.clear();

@@ -12,9 +12,9 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
 #include "tests/gl/GLFixture.h"
 #include "tests/golden/GoldenImage.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

@@ -1,3 +1,4 @@
+#include <array>
 #include <random>
 #include <string>
 
@@ -104,6 +105,28 @@ TEST(CipherTest, RoundTripsTextsWithoutZeroBytesAndCopiesTakeTheKey) {
         EXPECT_EQ(copy.decrypt(sealed), text);
         EXPECT_NE(otherPass.decrypt(sealed), text);
     }
+}
+
+TEST(CipherTest, TheInPlaceStepIsAes256CbcOverWholeBlocksOnly) {
+    // FIPS-197 C.3: with a zero vector the first CBC block is the plain AES-256 block.
+    std::string key;
+    for (int byte = 0; byte < 32; ++byte) {
+        key.push_back(static_cast<char>(byte));
+    }
+    const Cipher cipher(key);
+    std::array<unsigned char, 16> block = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                           0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+    const std::array<unsigned char, 16> plain = block;
+    const std::array<unsigned char, 16> expected = {0x8e, 0xa2, 0xb7, 0xca, 0x51, 0x67, 0x45, 0xbf,
+                                                    0xea, 0xfc, 0x49, 0x90, 0x4b, 0x49, 0x60, 0x89};
+    ASSERT_TRUE(cipher.encryptBlocks(block.data(), block.size()));
+    EXPECT_EQ(block, expected);
+    ASSERT_TRUE(cipher.decryptBlocks(block.data(), block.size()));
+    EXPECT_EQ(block, plain);
+
+    EXPECT_FALSE(cipher.encryptBlocks(block.data(), 15));
+    EXPECT_FALSE(cipher.decryptBlocks(block.data(), 0));
+    EXPECT_EQ(block, plain) << "a refused length leaves the bytes as they are";
 }
 
 }  // namespace

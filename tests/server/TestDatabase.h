@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "server/store/PostgresConnection.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace server::testing {
 
@@ -30,12 +30,9 @@ public:
         }
     }
     ~TestDatabase() {
-        if (!postgres_) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-            return;
+        if (postgres_) {
+            postgres_->runScript("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
         }
-        postgres_->runScript("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     }
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -45,11 +42,7 @@ public:
     bool isPostgres() const { return postgres_ != nullptr; }
 
 private:
-    void openSqlite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slots-db-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        location_ = "sqlite:" + (folder_ / "players.db").string();
-    }
+    void openSqlite() { location_ = "sqlite:" + folder_ / "players.db"; }
     void openPostgres(const char* urlFile) {
         std::ifstream file(urlFile);
         std::string url;
@@ -77,7 +70,7 @@ private:
         location_ = url.substr(0, path + 1) + name_ + url.substr(options);
     }
 
-    std::filesystem::path folder_;
+    TemporaryDirectory folder_{"slots-db"};
     std::unique_ptr<PostgresConnection> postgres_;
     std::string name_;
     std::string location_;

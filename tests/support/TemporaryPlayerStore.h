@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/support/files/TemporaryDirectory.h"
+
 // An isolated local store for one test: a fresh writable directory (settings store, record
 // file, caches) and a fixed device identifier. At the end the directory is removed and the
 // store's singletons are dropped, so tests stay independent.
@@ -24,5 +26,6 @@ public:
     static void installDeviceUID(const std::string& deviceUID);
 
 private:
+    TemporaryDirectory folder_{"slots-store"};
     std::string directory_;
 };

@@ -17,7 +17,7 @@ struct LoadSettings {
     // The run ends at whichever bound comes first.
     std::int64_t maxSpins = 300'000;
     double maxSeconds = 20;
-    // Worker threads of the embedded server.
+    // I/O threads of the embedded server.
     int serverThreads = 96;
 };
 

@@ -1,6 +1,7 @@
 #include "tools/slots-load/SlotsLoad.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,9 @@ public:
         serverSettings.port = 0;
         serverSettings.cipherPass = pass;
         serverSettings.workerThreads = settings.serverThreads;
+        // Every load client connects from 127.0.0.1.
+        serverSettings.connectionsPerAddress =
+            std::max(serverSettings.connectionsPerAddress, settings.clients);
         server_ = std::make_unique<server::GameServer>(serverSettings,
                                                        server::SystemClock::instance(), logger_);
         return server_->start(error);
@@ -95,8 +99,7 @@ int SlotsLoad::run(int argc, char** argv) {
     app.add_option("--seconds", settings.maxSeconds, "Seconds at most")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 3600.0));
-    app.add_option("--server-threads", settings.serverThreads,
-                   "Worker threads of the embedded server")
+    app.add_option("--server-threads", settings.serverThreads, "I/O threads of the embedded server")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
     CLI11_PARSE(app, argc, argv);

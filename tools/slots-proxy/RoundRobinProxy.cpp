@@ -1,52 +1,38 @@
 #include "tools/slots-proxy/RoundRobinProxy.h"
 
-#include <httplib.h>
-
 namespace tools {
 namespace {
 
-// Seconds a backend may take to answer before the proxy answers 502.
-constexpr int kBackendTimeoutSeconds = 10;
-// cpp-httplib closes a keep-alive connection after 5 requests unless told otherwise; the load
-// clients would then reconnect all the time.
-constexpr std::size_t kKeepAliveRequests = 100000;
+// Every connection of the proxy comes from one address, the load clients' own.
+constexpr int kConnectionsPerAddress = 100'000;
+
+server::HttpLimits proxyLimits() {
+    server::HttpLimits limits;
+    limits.connectionsPerAddress = kConnectionsPerAddress;
+    return limits;
+}
 
 }  // namespace
 
-RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int workerThreads)
-    : backends_(std::move(backends)), server_(std::make_unique<httplib::Server>()) {
-    const auto threads = static_cast<std::size_t>(std::max(workerThreads, 1));
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_tcp_nodelay(true);
-    server_->set_keep_alive_max_count(kKeepAliveRequests);
-    server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        // Each worker thread keeps one keep-alive connection per backend.
-        thread_local std::vector<std::unique_ptr<httplib::Client>> clients;
-        if (clients.empty()) {
-            for (const ProxyBackend& backend : backends_) {
-                auto client = std::make_unique<httplib::Client>(backend.host, backend.port);
-                client->set_keep_alive(true);
-                client->set_tcp_nodelay(true);
-                client->set_read_timeout(kBackendTimeoutSeconds, 0);
-                clients.push_back(std::move(client));
+RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int ioThreads)
+    : backends_(std::move(backends)) {
+    server_ = std::make_unique<server::HttpServer>(
+        [this](std::string_view endpoint, std::string_view body,
+               std::string_view) -> std::optional<std::string> {
+            auto reply = forward("/slots/" + std::string(endpoint) + ".do", std::string(body));
+            if (!reply) {
+                return std::nullopt;
             }
+            return std::move(reply->body);
+        },
+        ioThreads, logger_, proxyLimits());
+    server_->addPost("(/.*)", [this](const server::WebRequest& request) {
+        auto reply = forward(request.captures.at(0), request.body);
+        if (!reply) {
+            return server::WebResponse{502, "text/plain", "", {}};
         }
-        const std::string typeHeader = request.get_header_value("Content-Type");
-        const std::string type = typeHeader.empty() ? "text/plain" : typeHeader;
-        const std::size_t first = next_.fetch_add(1);
-        auto answer = clients[first % clients.size()]->Post(request.path, request.body, type);
-        if (!answer) {
-            // A keep-alive connection the backend had just closed, or a backend that is gone: the
-            // next one gets the request. Sending a request twice is safe in this protocol, whose
-            // server answers a repeated identical request with its first answer.
-            answer = clients[(first + 1) % clients.size()]->Post(request.path, request.body, type);
-        }
-        if (!answer) {
-            response.status = 502;
-            return;
-        }
-        response.status = answer->status;
-        response.set_content(answer->body, answer->get_header_value("Content-Type"));
+        return server::WebResponse{
+            reply->status, std::move(reply->contentType), std::move(reply->body), {}};
     });
 }
 
@@ -54,8 +40,32 @@ RoundRobinProxy::~RoundRobinProxy() {
     stop();
 }
 
-bool RoundRobinProxy::listen(const std::string& host, int port) {
-    return server_->listen(host, port);
+std::optional<BackendConnection::Reply> RoundRobinProxy::forward(const std::string& target,
+                                                                 const std::string& body) {
+    // Each I/O thread keeps one keep-alive connection per backend.
+    thread_local std::vector<std::unique_ptr<BackendConnection>> connections;
+    if (connections.empty()) {
+        for (const ProxyBackend& backend : backends_) {
+            connections.push_back(std::make_unique<BackendConnection>(backend));
+        }
+    }
+    const std::size_t first = next_.fetch_add(1);
+    auto reply = connections[first % connections.size()]->post(target, body);
+    if (!reply) {
+        // A keep-alive connection the backend had just closed, or a backend that is gone: the
+        // next one gets the request. Sending a request twice is safe in this protocol, whose
+        // server answers a repeated identical request with its first answer.
+        reply = connections[(first + 1) % connections.size()]->post(target, body);
+    }
+    return reply;
+}
+
+std::optional<int> RoundRobinProxy::listen(const std::string& host, int port) {
+    const auto bound = server_->bind(host, port);
+    if (bound) {
+        server_->start();
+    }
+    return bound;
 }
 
 void RoundRobinProxy::stop() {

@@ -2,39 +2,41 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "server/base/Logger.h"
+#include "server/http/HttpServer.h"
+#include "tools/slots-proxy/BackendConnection.h"
 
 namespace tools {
 
-// One game-server address behind the proxy.
-struct ProxyBackend {
-    std::string host;
-    int port = 0;
-};
-
 // A small HTTP proxy for running several slots-server instances as one: every POST goes to the
-// next backend in turn over a keep-alive connection of the worker thread, and the backend's
-// answer goes back unchanged. For tests and load runs on loopback, not for production traffic.
+// next backend in turn over a keep-alive connection of the I/O thread, and the backend's answer
+// goes back unchanged. Its clients meet the game server's own event-driven HTTP layer and
+// limits. For tests and load runs on loopback, not for production traffic.
 class RoundRobinProxy {
 public:
-    RoundRobinProxy(std::vector<ProxyBackend> backends, int workerThreads);
+    RoundRobinProxy(std::vector<ProxyBackend> backends, int ioThreads);
     ~RoundRobinProxy();
     RoundRobinProxy(const RoundRobinProxy&) = delete;
     RoundRobinProxy& operator=(const RoundRobinProxy&) = delete;
 
-    // Serves on host:port until stop(); false when the address cannot be bound.
-    bool listen(const std::string& host, int port);
+    // Serves on host:port until stop(); port 0 takes a free one. The bound port, or nothing
+    // when the address cannot be bound.
+    std::optional<int> listen(const std::string& host, int port);
     void stop();
 
 private:
+    // The next backend's reply to the request, or the one after it when that one fails.
+    std::optional<BackendConnection::Reply> forward(const std::string& target,
+                                                    const std::string& body);
+
     std::vector<ProxyBackend> backends_;
     std::atomic<std::size_t> next_{0};
-    std::unique_ptr<httplib::Server> server_;
+    server::Logger logger_{server::Logger::standardError(), server::Logger::Level::Warning};
+    std::unique_ptr<server::HttpServer> server_;
 };
 
 }  // namespace tools

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tools/slots-proxy/RoundRobinProxy.h"
@@ -14,12 +13,13 @@ int main(int argc, char** argv) {
     CLI::App app{"slots-proxy: round-robin HTTP proxy over several slots-server instances"};
     std::string listen = "127.0.0.1:8480";
     std::vector<std::string> backendTexts;
-    int threads = 256;
+    // Each I/O thread waits for one backend answer at a time; idle clients hold none.
+    int threads = 64;
     app.add_option("--listen", listen, "Address and port to serve, HOST:PORT")
         ->capture_default_str();
     app.add_option("--backend", backendTexts, "A slots-server instance, HOST:PORT (repeatable)")
         ->required();
-    app.add_option("--threads", threads, "Worker threads (one per open client connection)")
+    app.add_option("--threads", threads, "I/O threads (each forwards one request at a time)")
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
@@ -53,18 +53,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     tools::RoundRobinProxy proxy(std::move(backends), threads);
-    bool listened = true;
-    std::thread serving([&] { listened = proxy.listen(own.host, own.port); });
-    std::thread stopper([&] {
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        proxy.stop();
-    });
-    serving.join();
-    if (!listened) {
+    if (!proxy.listen(own.host, own.port).has_value()) {
         std::fprintf(stderr, "cannot listen on %s\n", listen.c_str());
-        pthread_kill(stopper.native_handle(), SIGTERM);
+        return 1;
     }
-    stopper.join();
-    return listened ? 0 : 1;
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    proxy.stop();
+    return 0;
 }

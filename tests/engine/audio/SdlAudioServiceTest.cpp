@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -9,7 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/SdlAudioService.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "engine/testing/LogCapture.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {
@@ -93,13 +95,38 @@ TEST_F(SdlAudioServiceTest, UnloadingStopsTheEffectsSounds) {
     EXPECT_NE(audio.playEffect(tone_, false, 1.0f, 0.0f, 1.0f), 0u) << "loads again on demand";
 }
 
-TEST_F(SdlAudioServiceTest, MissingFilesPlayNothing) {
+TEST_F(SdlAudioServiceTest, EachMissingSoundIsOneLineAndPlaysNothing) {
     SdlAudioService audio;
-    EXPECT_EQ(audio.playEffect(directory_ / "missing.wav", false, 1.0f, 0.0f, 1.0f), 0u);
-    audio.playBackgroundMusic(directory_ / "missing.wav", true);
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    const std::string missing = directory_ / "missing.wav";
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"effect", [&] { EXPECT_EQ(audio.playEffect(missing, false, 1.0f, 0.0f, 1.0f), 0u); }},
+        {"preloaded effect", [&] { audio.preloadEffect(missing); }},
+        {"music", [&] { audio.playBackgroundMusic(missing, true); }},
+        {"preloaded music", [&] { audio.preloadBackgroundMusic(missing); }},
+    };
+    for (const Case& sound : cases) {
+        SCOPED_TRACE(sound.what);
+        testing::LogCapture capture;
+        sound.call();
+        EXPECT_EQ(capture.missing(), std::vector<std::string>{"sound: " + missing});
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    }
     audio.stopEffect(0);
     audio.stopEffect(12345);
+}
+
+TEST_F(SdlAudioServiceTest, AFileThatIsNoSoundIsAWarningButNotMissing) {
+    SdlAudioService audio;
+    const std::string text = directory_ / "text.wav";
+    std::ofstream(text) << "not a sound";
+    testing::LogCapture capture;
+    EXPECT_EQ(audio.playEffect(text, false, 1.0f, 0.0f, 1.0f), 0u);
+    EXPECT_TRUE(capture.missing().empty());
+    EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 TEST_F(SdlAudioServiceTest, MusicPlaysPausesResumesAndStops) {

@@ -351,4 +351,24 @@ TEST_F(TouchDispatchTest, RemovingTheListenersOfATargetCanIncludeItsDescendants)
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(TouchDispatchTest, TheClaimersOfATouchAreKnownWhileItIsDown) {
+    listen(addNode(scene, "declines"), "declines");
+    EXPECT_TRUE(dispatcher().getTouchClaimers(0).empty());
+    harness.press(point);
+    EXPECT_TRUE(dispatcher().getTouchClaimers(0).empty());
+    harness.release();
+
+    EventListenerTouchOneByOne* bottom = listen(addNode(scene, "bottom"), "bottom", true);
+    EventListenerTouchOneByOne* top = listen(addNode(scene, "top"), "top", true);
+    harness.press(point);
+    EXPECT_EQ(dispatcher().getTouchClaimers(0),
+              (std::vector<const engine::EventListener*>{top, bottom}));
+    EXPECT_TRUE(dispatcher().getTouchClaimers(1).empty());
+    dispatcher().removeEventListener(top);
+    EXPECT_EQ(dispatcher().getTouchClaimers(0),
+              (std::vector<const engine::EventListener*>{bottom}));
+    harness.release();
+    EXPECT_TRUE(dispatcher().getTouchClaimers(0).empty());
+}
+
 }  // namespace

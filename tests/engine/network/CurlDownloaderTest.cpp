@@ -11,7 +11,7 @@
 #include "engine/director/MainThreadQueue.h"
 #include "engine/network/CurlDownloader.h"
 #include "tests/engine/network/LoopbackServer.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

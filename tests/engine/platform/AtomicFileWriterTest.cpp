@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/AtomicFileWriter.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

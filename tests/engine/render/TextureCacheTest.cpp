@@ -2,8 +2,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/network/Downloader.h"
 #include "engine/testing/FakeDownloader.h"
 #include "engine/testing/Harness.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine::testing {
 namespace {

@@ -79,6 +79,26 @@ TEST_F(FakeHttpTest, ADroppedRequestNeverAnswers) {
     EXPECT_TRUE(http_.unansweredIds().empty());
 }
 
+TEST_F(FakeHttpTest, TheSendObserverSeesEachRequestAsItArrivesAndMayAnswerIt) {
+    std::vector<std::string> seen;
+    http_.setSendObserver([this, &seen](std::size_t id) {
+        seen.push_back(http_.request(id).endpoint);
+        if (http_.request(id).endpoint == "a") {
+            http_.answer(id, "at once");
+        }
+    });
+    send("/a.do");
+    send("/b.do");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(delivered_.empty()) << "an answer runs on the main thread's next drain";
+    frame();
+    EXPECT_EQ(delivered_, (std::vector<std::string>{"/a.do ok at once"}));
+    EXPECT_EQ(http_.unansweredIds(), (std::vector<std::size_t>{1}));
+    http_.setSendObserver(nullptr);
+    send("/a.do");
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(FakeHttpHarnessTest, TheHarnessInstallsOneAndAdvancesItsLateAnswersEachFrame) {
     Harness harness;
     ASSERT_EQ(&HttpClient::current(), &harness.http());

@@ -24,12 +24,22 @@ std::vector<std::string> breakText(std::string_view text, int maxWidth,
     std::vector<std::string> texts;
     for (const TextLine& line : LineBreaker(measure, maxWidth, breakAnywhere).breakText(text)) {
         EXPECT_EQ(line.width, measure(line.text)) << line.text;
+        EXPECT_EQ(text.substr(line.offset, line.text.size()), line.text) << "the line's offset";
         texts.push_back(line.text);
     }
     return texts;
 }
 
 using Lines = std::vector<std::string>;
+
+TEST(LineBreakerTest, EachLineSaysWhereItStartsInTheText) {
+    std::vector<std::size_t> offsets;
+    for (const TextLine& line : LineBreaker(measure, 40, false).breakText("ab  cd\n\nefghijk")) {
+        offsets.push_back(line.offset);
+    }
+    // "ab", "cd", "", "efgh", "ijk": spaces at a break and newlines are skipped.
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 4, 7, 8, 12}));
+}
 
 TEST(LineBreakerTest, WithoutAWidthOnlyNewlinesBreak) {
     EXPECT_EQ(breakText("one two three", 0), Lines{"one two three"});

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/SystemFonts.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

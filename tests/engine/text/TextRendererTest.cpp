@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,57 @@ TEST(TextRendererTest, AnUnreadableFaceLaysNothingOut) {
     TextStyle broken = style();
     broken.face.path = "/nonexistent/font.ttc";
     EXPECT_FALSE(TextRenderer::layout("x", broken, {}).has_value());
+}
+
+TEST(TextRendererTest, ColourRunsFallOnTheLinesTheyCoverWithoutMovingABreak) {
+    const std::string text = "Spin Spin Spin Spin";
+    const TextBox narrow{0, 0, TextHAlignment::Left, TextVAlignment::Top, false};
+    const std::optional<TextBlock> natural = TextRenderer::layout(text, style(), narrow);
+    ASSERT_TRUE(natural.has_value());
+    TextBox box = narrow;
+    box.width = natural->width / 2 + 2;
+    const Color4B red{255, 0, 0, 255};
+    // "Spin Spin" on each line; the run covers "n Spin S", across the break.
+    const TextRun run{3, 11, red};
+    const std::optional<TextBlock> plain = TextRenderer::layout(text, style(), box);
+    const std::optional<TextBlock> colored = TextRenderer::layout(text, style(), box, {&run, 1});
+    ASSERT_TRUE(plain && colored);
+    ASSERT_EQ(colored->lines.size(), 2u);
+    EXPECT_EQ(colored->lines[0].text, plain->lines[0].text);
+    EXPECT_EQ(colored->lines[1].text, plain->lines[1].text);
+    EXPECT_EQ(colored->lines[0].runs, (std::vector<TextRun>{{3, 9, red}}));
+    EXPECT_EQ(colored->lines[1].runs, (std::vector<TextRun>{{0, 1, red}}));
+    EXPECT_EQ(colored->width, plain->width);
+    EXPECT_EQ(colored->height, plain->height);
+}
+
+TEST(TextRendererTest, ARunIsDrawnInItsColourAndTheRestInTheStylesColour) {
+    const std::string text = "HHHHHHHH";
+    const TextRun firstHalf{0, 4, {255, 0, 0, 255}};
+    const std::optional<TextBlock> block = TextRenderer::layout(text, style(), {}, {&firstHalf, 1});
+    ASSERT_TRUE(block.has_value());
+    const std::optional<Image> image = TextRenderer::rasterize(*block, style(), {});
+    ASSERT_TRUE(image.has_value());
+    int rightmostRed = -1;
+    int leftmostWhite = image->getWidth();
+    for (int y = 0; y < image->getHeight(); ++y) {
+        for (int x = 0; x < image->getWidth(); ++x) {
+            const std::uint8_t* pixel =
+                &image->getPixels()[(static_cast<std::size_t>(y) * image->getWidth() + x) * 4];
+            if (pixel[3] < 250) {
+                continue;
+            }
+            if (pixel[0] > 240 && pixel[1] < 20) {
+                rightmostRed = std::max(rightmostRed, x);
+            } else if (pixel[0] > 240 && pixel[1] > 240) {
+                leftmostWhite = std::min(leftmostWhite, x);
+            }
+        }
+    }
+    ASSERT_GE(rightmostRed, 0);
+    ASSERT_LT(leftmostWhite, image->getWidth());
+    EXPECT_LT(rightmostRed, leftmostWhite);
+    EXPECT_NEAR(rightmostRed, image->getWidth() / 2, image->getWidth() / 8);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/timeline/SceneFileLoader.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 // A headless engine with a fresh folder of scene files at the front of the search paths, the
 // picture frames "red.png" and "blue.png" in the sprite-frame cache and an empty loader cache.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "../TestDatabase.h"
 #include "AdminRun.h"
 #include "server/admin/AdminCommandLine.h"
@@ -47,16 +48,8 @@ protected:
     }
     // The first column of the query's first row; "?" stands for the player's ID code.
     std::int64_t scalar(const std::string& sql) {
-        std::int64_t value = -1;
-        const std::size_t placeholders = std::count(sql.begin(), sql.end(), '?');
-        store_->read([&](Transaction& transaction) {
-            if (auto row = placeholders == 0 ? transaction.queryOne(sql)
-                                             : transaction.queryOne(sql, {uid_})) {
-                value = row->integer(0);
-            }
-            return true;
-        });
-        return value;
+        return sql.find('?') == std::string::npos ? StoreQueries::integer(*store_, sql)
+                                                  : StoreQueries::integer(*store_, sql, {uid_});
     }
     void plant(const std::string& sql) {
         ASSERT_TRUE(store_->write(

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "../TestDatabase.h"
 #include "AdminRun.h"
 #include "server/admin/AdminCommandLine.h"
@@ -44,14 +45,7 @@ protected:
         return runAdmin(database_.location(), std::move(arguments), clock_);
     }
     std::int64_t scalar(const std::string& sql) {
-        std::int64_t value = -1;
-        store_->read([&](Transaction& transaction) {
-            if (auto row = transaction.queryOne(sql, {playerId_})) {
-                value = row->integer(0);
-            }
-            return true;
-        });
-        return value;
+        return StoreQueries::integer(*store_, sql, {playerId_});
     }
 
     TestDatabase database_;

@@ -1,13 +1,12 @@
 #include <filesystem>
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include "../TestDatabase.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace server {
 namespace {
@@ -15,16 +14,13 @@ namespace {
 class GameServerTest : public ::testing::Test {
 protected:
     GameServerTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slots-gs-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         settings_.database = database_.location();
         settings_.port = 0;
         settings_.cipherPass = "Test-Pass-For-Codec";
         settings_.workerThreads = 2;
     }
-    ~GameServerTest() override { std::filesystem::remove_all(folder_); }
 
-    std::filesystem::path folder_;
+    TemporaryDirectory folder_{"slots-gs"};
     testing::TestDatabase database_;
     GameServerSettings settings_;
     ManualClock clock_{1'800'000'000};
@@ -50,13 +46,13 @@ TEST_F(GameServerTest, ReportsWhyItCannotStart) {
 
     GameServerSettings taken = settings_;
     taken.port = first.port();
-    taken.database = "sqlite:" + (folder_ / "other.db").string();
+    taken.database = "sqlite:" + folder_ / "other.db";
     GameServer second(taken, clock_, Logger::silent());
     EXPECT_FALSE(second.start(error));
     EXPECT_NE(error.find("listen"), std::string::npos) << error;
 
     GameServerSettings noDatabase = settings_;
-    noDatabase.database = "sqlite:" + (folder_ / "missing" / "players.db").string();
+    noDatabase.database = "sqlite:" + (folder_.path() / "missing" / "players.db").string();
     GameServer third(noDatabase, clock_, Logger::silent());
     EXPECT_FALSE(third.start(error));
 

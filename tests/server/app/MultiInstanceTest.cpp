@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "../TestDatabase.h"
 #include "protocol/MessageCodec.h"
 #include "server/app/GameServer.h"
@@ -80,21 +81,10 @@ protected:
                 {"lt", std::to_string(clock_.now())}};
     }
     std::int64_t count(const std::string& sql) {
-        std::int64_t value = -1;
-        instances_.front()->store()->read([&](Transaction& transaction) {
-            const auto row = transaction.queryOne(sql);
-            value = row ? row->integer(0) : -1;
-            return row.has_value();
-        });
-        return value;
+        return StoreQueries::integer(*instances_.front()->store(), sql);
     }
     std::vector<LedgerMismatch> audit() {
-        std::vector<LedgerMismatch> mismatches;
-        instances_.back()->store()->read([&](Transaction& transaction) {
-            mismatches = Ledger::audit(transaction);
-            return true;
-        });
-        return mismatches;
+        return StoreQueries::ledgerMismatches(*instances_.back()->store());
     }
 
     TestDatabase database_;

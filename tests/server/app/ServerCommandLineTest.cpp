@@ -1,15 +1,14 @@
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "config/BuildConfig.h"
 #include "server/app/ServerCommandLine.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace server {
 namespace {
@@ -17,10 +16,7 @@ namespace {
 class ServerCommandLineTest : public ::testing::Test {
 protected:
     ServerCommandLineTest() { unsetenv("SLOTS_CIPHER_PASS"); }
-    ~ServerCommandLineTest() override {
-        unsetenv("SLOTS_CIPHER_PASS");
-        std::filesystem::remove(settingsFile_);
-    }
+    ~ServerCommandLineTest() override { unsetenv("SLOTS_CIPHER_PASS"); }
 
     ServerCommandLine parse(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "slots-server");
@@ -33,11 +29,11 @@ protected:
     }
     std::string writeSettings(const std::string& text) {
         std::ofstream(settingsFile_) << text;
-        return settingsFile_.string();
+        return settingsFile_;
     }
 
-    std::filesystem::path settingsFile_ = std::filesystem::temp_directory_path() /
-                                          ("slots-server-" + std::to_string(getpid()) + ".ini");
+    TemporaryDirectory folder_{"slots-server"};
+    std::string settingsFile_ = folder_ / "slots-server.ini";
 };
 
 TEST_F(ServerCommandLineTest, DefaultsMatchTheClientsBuiltInServer) {

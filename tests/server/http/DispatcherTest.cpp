@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "TestServer.h"
 #include "protocol/Base64.h"
+#include "server/http/Dispatcher.h"
 #include "server/store/Store.h"
 
 namespace server::testing {
 namespace {
-
-std::int64_t countRows(Store& store, const std::string& sql) {
-    std::int64_t count = -1;
-    store.read([&](Transaction& transaction) {
-        count = transaction.queryOne(sql)->integer(0);
-        return true;
-    });
-    return count;
-}
 
 class DispatcherTest : public ::testing::Test {
 protected:
@@ -72,11 +65,14 @@ TEST_F(DispatcherTest, EveryRefusalIsTheSameSealedFailWhateverWentWrong) {
          protocol::MessageCodec::requestBody(server_.codec().seal(R"(["did","lt"])"), 1)},
         {"cipher text cut short", "handshake",
          protocol::MessageCodec::requestBody(protocol::Base64::encode("0123456789"), 1)},
-        {"body too large", "handshake", "data=" + std::string(70000, 'A') + "&t=1"},
     };
     for (const auto& refusal : cases) {
         EXPECT_EQ(server_.postRaw(refusal.endpoint, refusal.body), sealedFail()) << refusal.what;
     }
+    // A body above the limit never reaches the dispatcher: the transport refuses it from its
+    // Content-Length (413), unread.
+    const std::string tooLarge = "data=" + std::string(Dispatcher::kMaxBodyBytes, 'A') + "&t=1";
+    EXPECT_EQ(server_.postRaw("handshake", tooLarge), std::nullopt);
 }
 
 TEST_F(DispatcherTest, ARepeatedStateChangeGetsTheFirstAnswerAndChangesNothing) {
@@ -86,12 +82,12 @@ TEST_F(DispatcherTest, ARepeatedStateChangeGetsTheFirstAnswerAndChangesNothing) 
     const auto repeated = server_.postRaw("login", body(guestLogin(lt)));
     ASSERT_TRUE(first);
     EXPECT_EQ(repeated, first);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
 
     // The same request with a new "lt" is a new request.
     server_.postRaw("login", body(guestLogin(server_.lt())));
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 2);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 2);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), 1);
 }
 
 TEST_F(DispatcherTest, ParallelIdenticalFirstLoginsCreateOnePlayer) {
@@ -116,8 +112,8 @@ TEST_F(DispatcherTest, ParallelIdenticalFirstLoginsCreateOnePlayer) {
         EXPECT_EQ(answer, answers.front());
     }
     EXPECT_NE(server_.codec().open(answers.front()), R"({"status":"fail"})");
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 1);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 1);
 }
 
 }  // namespace

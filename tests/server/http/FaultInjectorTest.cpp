@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "../TestDatabase.h"
 #include "protocol/MessageCodec.h"
 #include "server/app/GameServer.h"
@@ -85,12 +86,7 @@ protected:
         return document;
     }
     std::int64_t count(const std::string& table) {
-        std::int64_t rows = -1;
-        server_->store()->read([&](Transaction& transaction) {
-            rows = transaction.queryOne("SELECT COUNT(*) FROM " + table)->integer(0);
-            return true;
-        });
-        return rows;
+        return StoreQueries::integer(*server_->store(), "SELECT COUNT(*) FROM " + table);
     }
     // Nothing a handshake or a login writes was kept.
     void expectNothingStored() {

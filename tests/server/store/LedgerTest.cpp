@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "StoreFixture.h"
 #include "server/store/Ledger.h"
 #include "server/store/PlayerRepository.h"
@@ -28,14 +29,7 @@ protected:
         });
         return balance;
     }
-    std::vector<LedgerMismatch> audit() {
-        std::vector<LedgerMismatch> mismatches;
-        store().read([&](Transaction& transaction) {
-            mismatches = Ledger::audit(transaction);
-            return true;
-        });
-        return mismatches;
-    }
+    std::vector<LedgerMismatch> audit() { return StoreQueries::ledgerMismatches(store()); }
 };
 
 TEST_F(LedgerTest, ABalanceNeverGoesBelowZeroAndARefusalWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../StoreQueries.h"
 #include "../TestDatabase.h"
 #include "server/base/Logger.h"
 #include "server/store/StoreFactory.h"
@@ -27,15 +28,7 @@ protected:
         }
         return *store_;
     }
-    std::int64_t count(const std::string& sql) {
-        std::int64_t value = -1;
-        store().read([&](Transaction& transaction) {
-            const auto row = transaction.queryOne(sql);
-            value = row ? row->integer(0) : -1;
-            return row.has_value();
-        });
-        return value;
-    }
+    std::int64_t count(const std::string& sql) { return StoreQueries::integer(store(), sql); }
 
     // Declared first, so that it outlives the store.
     TestDatabase database_;

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,15 @@ TEST_F(AudioEngineTest, OneByOneKeepsAnEffectFromRestartingWithinHalfASecond) {
 
     EXPECT_EQ(audio().playedEffects(),
               (std::vector<std::string>{"coinpackage.mp3", "addcoins.mp3", "coinpackage.mp3"}));
+}
+
+TEST_F(AudioEngineTest, OneByOneThatPlaysNothingReportsFalseAndKeepsNoStartTime) {
+    engine::AudioService::setCurrent(nullptr);
+    EXPECT_FALSE(AudioEngine::playEffectOneByOne("coinpackage", 1.0f));
+    engine::AudioService::setCurrent(&audio());
+    EXPECT_TRUE(AudioEngine::playEffectOneByOne("coinpackage", 1.0f))
+        << "nothing played before, so nothing holds the effect back";
+    EXPECT_EQ(audio().playedEffects(), (std::vector<std::string>{"coinpackage.mp3"}));
 }
 
 TEST_F(AudioEngineTest, StoppingAllEffectsLetsTheNextOneByOnePlayAtOnce) {

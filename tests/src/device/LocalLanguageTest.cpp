@@ -6,6 +6,7 @@
 #include "device/LocalLanguage.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -50,6 +51,26 @@ TEST_F(LocalLanguageTest, AKeyTheTableLacksIsShownAsItIs) {
     EXPECT_EQ(lookUp("zh", "BankIntro_1_2"), "BankIntro_1_2") << "no English fallback";
     EXPECT_EQ(lookUp("en", "BankIntro_1_2"), "Your bank holds %s coins.");
     EXPECT_EQ(lookUp("en", "Level"), "12") << "a value that is not text is converted";
+}
+
+TEST_F(LocalLanguageTest, EachKeyTheTableLacksIsOneMissingLineAndAPresentKeyNone) {
+    struct Case {
+        const char* languageCode;
+        const char* key;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"en", "LoadInfoFailed", {"string key: LoadInfoFailed"}},
+        {"zh", "BankIntro_1_2", {"string key: BankIntro_1_2"}},
+        {"en", "NeedServer", {}},
+    };
+    for (const Case& lookup : cases) {
+        SCOPED_TRACE(lookup.key);
+        lookUp(lookup.languageCode, "NeedServer");  // loads the table outside the capture
+        engine::testing::LogCapture capture;
+        LocalLanguage::getInstance()->localizedString(lookup.key);
+        EXPECT_EQ(capture.missing(), lookup.lines);
+    }
 }
 
 TEST_F(LocalLanguageTest, WithoutATableEveryKeyIsShownAsItIs) {

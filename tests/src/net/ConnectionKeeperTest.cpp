@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "net/CipherUtils.h"
 #include "net/ConnectionKeeper.h"
+#include "net/InfoUtils.h"
 #include "net/Server.h"
 #include "net/ServerConnecting.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
@@ -53,12 +57,6 @@ protected:
         });
         ConnectionKeeper::install();
     }
-    ~ConnectionKeeperTest() override {
-        ServerConnecting::destroyInstance();
-        ServerConnecting::setKeeperStart(nullptr);
-        ConnectionKeeper::setTournamentAwardPresenter(nullptr);
-        ConnectionKeeper::setNoticePresenter(nullptr);
-    }
 
     void runScene() { harness_.runScene(engine::Scene::create()); }
     // The registry's first use starts the loop with its first request.
@@ -72,6 +70,7 @@ protected:
         ASSERT_EQ(lastId(), id + 1);
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     ScriptedServer server_{harness_.http()};
@@ -130,6 +129,24 @@ TEST_F(ConnectionKeeperTest, ATournamentResultIsShownOncePerResultAndHidesTheNot
 
     answerAndWaitForTheNext(answerWith(R"("tournament":{"rid":"42","prize":"10","place":"1"})"));
     EXPECT_EQ(awards_, (std::vector<Award>{{125000.5, 2}, {10.0, 1}}));
+}
+
+TEST_F(ConnectionKeeperTest, AShownResultTheStoreCouldNotSaveIsStoredWithTheNextAnswer) {
+    engine::testing::LogCapture log;
+    runScene();
+    startKeeper();
+    InfoUtils::getInstance()->setWriteStepGate(
+        [](engine::AtomicFileWriter::Step) { return false; });
+    answerAndWaitForTheNext(answerWith(kTournament));
+    EXPECT_EQ(awards_, (std::vector<Award>{{125000.5, 2}}));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, engine::LogLevel::Error);
+
+    InfoUtils::getInstance()->setWriteStepGate({});
+    answerAndWaitForTheNext(answerWith(""));
+    disk_.restart();
+    answerAndWaitForTheNext(answerWith(kTournament));
+    EXPECT_EQ(awards_.size(), 1u) << "after a restart the result is still known as shown";
 }
 
 TEST_F(ConnectionKeeperTest, ANoticeAboutAnotherPlayerIsShownOncePerNotice) {

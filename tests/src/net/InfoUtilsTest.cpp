@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Assert.h"
 #include "engine/platform/Settings.h"
+#include "engine/testing/LogCapture.h"
 #include "net/CipherUtils.h"
+#include "net/DeviceHooks.h"
 #include "net/InfoUtils.h"
 #include "protocol/Md5.h"
 #include "tests/support/TemporaryPlayerStore.h"
@@ -157,6 +160,40 @@ TEST_F(InfoUtilsTest, AFailedWriteReportsFalseAndTheDiskKeepsTheLastRecord) {
     EXPECT_EQ(store().stringForKey(kGroup, kCoinsKey), "2.000000");
     disk_.restart();
     EXPECT_EQ(store().stringForKey(kGroup, kCoinsKey), "100.000000");
+}
+
+int assertionsFailed = 0;
+
+void countAssertion(const char*, const char*, int) {
+    ++assertionsFailed;
+}
+
+TEST_F(InfoUtilsTest, BeforeTheDeviceServicesAreInstalledTheStoreReadsAndWritesNothing) {
+    ASSERT_TRUE(store().setStringForKey(kGroup, kIDKey, "K7Q2M9XA"));
+    const std::string savedFile = contentsOf(disk_.recordFilePath());
+    disk_.restart();
+    DeviceHooks::install({});
+    engine::testing::LogCapture log;
+    assertionsFailed = 0;
+    const engine::AssertHandler previousHandler = engine::assertHandler();
+    engine::setAssertHandler(&countAssertion);
+
+    EXPECT_EQ(store().stringForKey(kGroup, kIDKey), "");
+    EXPECT_FALSE(store().setStringForKey(kGroup, kCoinsKey, "5"));
+    EXPECT_FALSE(store().clearFile(kGroup));
+    EXPECT_TRUE(store().getInfo(kGroup).values.empty());
+    engine::setAssertHandler(previousHandler);
+
+#ifndef NDEBUG
+    EXPECT_GT(assertionsFailed, 0) << "a debug build stops at the first use";
+#endif
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().front().level, engine::LogLevel::Error);
+    EXPECT_EQ(contentsOf(disk_.recordFilePath()), savedFile);
+
+    TemporaryPlayerStore::installDeviceUID("test-device-0001");
+    EXPECT_EQ(store().stringForKey(kGroup, kIDKey), "K7Q2M9XA")
+        << "the refused use left nothing cached";
 }
 
 }  // namespace

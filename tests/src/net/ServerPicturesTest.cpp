@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +19,8 @@
 #include "engine/testing/Harness.h"
 #include "net/Server.h"
 #include "tests/engine/network/LoopbackServer.h"
+#include "tests/support/FrameWait.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
 namespace {
@@ -82,10 +82,6 @@ protected:
         scene_ = harness_.runScene(engine::Scene::create());
         harness_.events().start();
     }
-    ~ServerPicturesTest() override {
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-    }
 
     // A portrait on screen.
     engine::Sprite* portrait(const std::string& url, bool small = false) {
@@ -107,6 +103,7 @@ protected:
         return harness_.downloader().downloads();
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     engine::Scene* scene_ = nullptr;
@@ -258,13 +255,11 @@ protected:
 
     // Runs frames until the download finished, for at most ten seconds.
     std::optional<bool> waitForTheDownload() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (observed_.outcomes.empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            harness_.stepFrames(1);
+        if (!FrameWait::stepUntilArrived(harness_,
+                                         [this] { return !observed_.outcomes.empty(); })) {
+            return std::nullopt;
         }
-        return observed_.outcomes.empty() ? std::nullopt
-                                          : std::optional<bool>(observed_.outcomes[0]);
+        return observed_.outcomes[0];
     }
 
     std::string picture_;

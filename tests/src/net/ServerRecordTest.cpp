@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "net/DeviceHooks.h"
 #include "net/InfoUtils.h"
 #include "net/PlayerRecordKeys.h"
+#include "net/RecordEvents.h"
 #include "net/RecordSaveBatch.h"
 #include "net/Server.h"
 #include "net/ServerClock.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
 namespace {
@@ -30,11 +33,11 @@ protected:
                 events_.emplace_back(event.getEventName(), event.getPayload());
             });
     }
-    ~ServerRecordTest() override { ServerClock::getInstance().reset(0); }
 
     // The events broadcast since the last call.
     Events takeEvents() { return std::exchange(events_, {}); }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     Events events_;
@@ -116,36 +119,40 @@ TEST_F(ServerRecordTest, SettersBroadcastTheirEventsOnlyWhenTheRulesSaySo) {
     Server::setUserCoins(5);
     Server::setUserCoins(5);
     Server::setUserCoins(3.25);
-    EXPECT_EQ(takeEvents(), (Events{{"CoinChange", "1"}, {"CoinChange", "0"}}));
+    EXPECT_EQ(takeEvents(),
+              (Events{{RecordEvents::kCoinChange, "1"}, {RecordEvents::kCoinChange, "0"}}));
 
     Server::setUserExp(100, false);
     Server::setUserExp(100, false);
     Server::setUserExp(100, true);
     Server::setUserExp(100, true);
     Server::setUserExp(40, false);
-    EXPECT_EQ(
-        takeEvents(),
-        (Events{{"ExpChange", "1"}, {"ExpChange", "2"}, {"ExpChange", "2"}, {"ExpChange", "0"}}));
+    EXPECT_EQ(takeEvents(), (Events{{RecordEvents::kExpChange, "1"},
+                                    {RecordEvents::kExpChange, "2"},
+                                    {RecordEvents::kExpChange, "2"},
+                                    {RecordEvents::kExpChange, "0"}}));
 
     Server::setUserStatusLevel(2);
     Server::setUserStatusLevel(2);
     Server::setUserStatusLevel(1);
-    EXPECT_EQ(takeEvents(), (Events{{"StatusLevelChange", "1"}, {"StatusLevelChange", "0"}}));
+    EXPECT_EQ(takeEvents(), (Events{{RecordEvents::kStatusLevelChange, "1"},
+                                    {RecordEvents::kStatusLevelChange, "0"}}));
 
     Server::setLotteryPurchased(false);
     Server::setLotteryPurchased(true);
     Server::setLotteryPurchased(true);
     Server::setLotteryPurchased(false);
-    EXPECT_EQ(takeEvents(), (Events{{"LotteryPurchased", ""}, {"LotteryPurchased", ""}}));
+    EXPECT_EQ(takeEvents(), (Events{{RecordEvents::kLotteryPurchased, ""},
+                                    {RecordEvents::kLotteryPurchased, ""}}));
 
     Server::setBankActive(false);
     Server::setBankActive(false);
     Server::setVIPInfo("v1");
     Server::setVIPInfo("v1");
-    EXPECT_EQ(takeEvents(), (Events{{"BankActivated", ""},
-                                    {"BankActivated", ""},
-                                    {"VIPInfoChange", ""},
-                                    {"VIPInfoChange", ""}}));
+    EXPECT_EQ(takeEvents(), (Events{{RecordEvents::kBankActivated, ""},
+                                    {RecordEvents::kBankActivated, ""},
+                                    {RecordEvents::kVIPInfoChange, ""},
+                                    {RecordEvents::kVIPInfoChange, ""}}));
     EXPECT_FALSE(Server::isBankActivated());
     EXPECT_EQ(Server::getVIPInfo(), "v1");
 }
@@ -180,8 +187,9 @@ TEST_F(ServerRecordTest, ABatchSavesOnceAndBroadcastsItsEventsAfterTheSave) {
         EXPECT_FALSE(std::filesystem::exists(disk_.recordFilePath()));
     }
     EXPECT_EQ(fileWrites, 1);
-    EXPECT_EQ(takeEvents(),
-              (Events{{"BankActivated", ""}, {"CoinChange", "1"}, {"ExpChange", "2"}}));
+    EXPECT_EQ(takeEvents(), (Events{{RecordEvents::kBankActivated, ""},
+                                    {RecordEvents::kCoinChange, "1"},
+                                    {RecordEvents::kExpChange, "2"}}));
     disk_.restart();
     EXPECT_EQ(Server::getUserExp(), 10u);
     EXPECT_TRUE(Server::isBankActivated());
@@ -235,6 +243,12 @@ TEST(ServerFormulaTest, LevelAndStatusFormulas) {
     for (const auto& [level, exp] : std::vector<std::pair<unsigned, std::uint64_t>>{
              {0, 0}, {1, 400}, {2, 1'200}, {10, 22'000}, {100'000, 2'000'020'000'000}}) {
         EXPECT_EQ(Server::getUserUpgradeExp(level), exp) << level;
+    }
+    // Levels whose experience does not fit 64 bits give the largest value.
+    EXPECT_LT(Server::getUserUpgradeExp(303'700'049), std::numeric_limits<std::uint64_t>::max());
+    for (const unsigned level : {303'700'050u, 1'000'000'000u, 4'294'967'295u}) {
+        EXPECT_EQ(Server::getUserUpgradeExp(level), std::numeric_limits<std::uint64_t>::max())
+            << level;
     }
     EXPECT_EQ(Server::getUserUpgradeRewardCoin(22'000), 220u);
     EXPECT_EQ(Server::getUserUpgradeRewardCoin(1'299), 12u);

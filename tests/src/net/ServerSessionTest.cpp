@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "net/ApplicationTimers.h"
 #include "net/CipherUtils.h"
+#include "net/InfoUtils.h"
+#include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "net/ServerClock.h"
 #include "net/ServerConnecting.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
@@ -54,10 +59,6 @@ const std::string kPlayer =
 class ServerSessionTest : public ::testing::Test {
 protected:
     ServerSessionTest() { harness_.events().start(); }
-    ~ServerSessionTest() override {
-        ServerClock::getInstance().reset(0);
-        ServerConnecting::destroyInstance();
-    }
 
     // The ids of the requests sent to `endpoint`, in order.
     std::vector<std::size_t> idsOf(const std::string& endpoint) const {
@@ -95,6 +96,7 @@ protected:
         return lastId();
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_{kDevice};
     ScriptedServer server_{harness_.http()};
@@ -257,12 +259,13 @@ TEST_F(ServerSessionTest, AGuestLoginStoresTheIDCodeThenLoadsTheRecordAndReports
     EXPECT_EQ(outcomes_, std::vector<bool>{true});
     EXPECT_EQ(Server::getUserCoins(), 2500.5);
     // The setters' events come before `done`, "InfoLoad" after it.
-    const std::vector<std::string> setterEvents{"BankActivated",     "VIPInfoChange",
-                                                "ExpChange",         "CoinChange",
-                                                "StatusLevelChange", "LotteryPurchased"};
+    const std::vector<std::string> setterEvents{
+        RecordEvents::kBankActivated,     RecordEvents::kVIPInfoChange,
+        RecordEvents::kExpChange,         RecordEvents::kCoinChange,
+        RecordEvents::kStatusLevelChange, RecordEvents::kLotteryPurchased};
     EXPECT_EQ(eventsAtDone_, setterEvents);
     std::vector<std::string> all = setterEvents;
-    all.push_back("InfoLoad");
+    all.push_back(RecordEvents::kInfoLoad);
     EXPECT_EQ(harness_.events().names(), all);
 }
 
@@ -369,7 +372,49 @@ TEST_F(ServerSessionTest, ARecordLoadWithoutPlayersStillStoresTheBankAndVIPField
     EXPECT_EQ(Server::getVIPInfo(), "3|1700000000");
     EXPECT_EQ(Server::getVIPType(), "3");
     EXPECT_EQ(harness_.events().names(),
-              (std::vector<std::string>{"BankActivated", "VIPInfoChange", "InfoLoad"}));
+              (std::vector<std::string>{RecordEvents::kBankActivated, RecordEvents::kVIPInfoChange,
+                                        RecordEvents::kInfoLoad}));
+}
+
+TEST_F(ServerSessionTest, ARecordLoadWhoseSaveFailsStillAnnouncesTheServersRecord) {
+    engine::testing::LogCapture log;
+    InfoUtils::getInstance()->setWriteStepGate(
+        [](engine::AtomicFileWriter::Step) { return false; });
+    Server::setIDCode("K7Q2M9XA");
+    harness_.events().clear();
+    Server::loadInfo(recordOutcome(), true);
+    answer(lastId(), recordAnswer("K7Q2M9XA", "[" + kPlayer + "]"));
+
+    EXPECT_EQ(outcomes_, std::vector<bool>{true});
+    EXPECT_EQ(Server::getUserCoins(), 2500.5);
+    EXPECT_EQ(harness_.events().names(),
+              (std::vector<std::string>{RecordEvents::kBankActivated, RecordEvents::kVIPInfoChange,
+                                        RecordEvents::kExpChange, RecordEvents::kCoinChange,
+                                        RecordEvents::kStatusLevelChange,
+                                        RecordEvents::kLotteryPurchased, RecordEvents::kInfoLoad}));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, engine::LogLevel::Error);
+
+    // The next save, of any field, writes the loaded record too.
+    InfoUtils::getInstance()->setWriteStepGate({});
+    EXPECT_TRUE(Server::setPreventScreenLock(false));
+    disk_.restart();
+    EXPECT_EQ(Server::getUserCoins(), 2500.5);
+    EXPECT_EQ(Server::getUserLevel(), 3u);
+}
+
+TEST_F(ServerSessionTest, EveryRecordLoadSetsTheVIPTypeAndAnAnswerWithoutOneClearsIt) {
+    answer(loadInfoFor("K7Q2M9XA"), recordAnswer("K7Q2M9XA", "[]"));
+    ASSERT_EQ(Server::getVIPType(), "3");
+    for (const char* viptype : {"", R"(,"viptype":3)"}) {
+        SCOPED_TRACE(viptype);
+        Server::setVIPType("3");
+        answer(loadInfoFor("K7Q2M9XA"),
+               std::string(R"({"status":"ok","uid":"K7Q2M9XA","bank":"1","vip":"","player":[])") +
+                   viptype + "}");
+        EXPECT_EQ(outcomes_.back(), true);
+        EXPECT_EQ(Server::getVIPType(), "");
+    }
 }
 
 TEST_F(ServerSessionTest, AHigherLevelBroadcastsALevelUpEvenWithTheSameExperience) {
@@ -377,10 +422,11 @@ TEST_F(ServerSessionTest, AHigherLevelBroadcastsALevelUpEvenWithTheSameExperienc
     Server::setUserExp(1500, false);
     harness_.events().stop();
     harness_.events().clear();
-    harness_.events().start({"ExpChange"});
+    harness_.events().start({RecordEvents::kExpChange});
     answer(loadInfoFor("K7Q2M9XA"), recordAnswer("K7Q2M9XA", R"([{"lv":"3","exp":"1500"}])"));
-    EXPECT_EQ(harness_.events().records(),
-              (std::vector<engine::testing::EventRecorder::Record>{{"ExpChange", "2"}}));
+    EXPECT_EQ(
+        harness_.events().records(),
+        (std::vector<engine::testing::EventRecorder::Record>{{RecordEvents::kExpChange, "2"}}));
     EXPECT_EQ(Server::getUserLevel(), 3u);
 
     answer(loadInfoFor("K7Q2M9XA"), recordAnswer("K7Q2M9XA", R"([{"lv":"3","exp":"1500"}])"));

@@ -14,6 +14,7 @@
 #include "net/ServerConnecting.h"
 #include "protocol/Base64.h"
 #include "protocol/MessageCodec.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
@@ -29,11 +30,6 @@ protected:
     ServerTest() {
         NetworkMaskHooks::install([this] { ++masksShown_; }, [this] { ++masksRemoved_; });
     }
-    ~ServerTest() override {
-        NetworkMaskHooks::install(nullptr, nullptr);
-        Server::setBaseUrl(config::kServerUrl);
-        ServerConnecting::destroyInstance();
-    }
 
     // Sends one request whose outcomes are collected in `outcomes_`.
     std::size_t send(const std::string& endpoint, const protocol::ParameterMap& params,
@@ -47,6 +43,7 @@ protected:
         return harness_.http().requests().size() - 1;
     }
 
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     ScriptedServer server_{harness_.http()};
     std::vector<Outcome> outcomes_;
@@ -76,7 +73,19 @@ TEST_F(ServerTest, PostsTheEncryptedParametersToTheEndpointWithTheClientTime) {
     ASSERT_TRUE(emptyBody.has_value());
     EXPECT_EQ(CipherUtils::decrypt(emptyBody->data), "{}");
     EXPECT_FALSE(harness_.http().request(1).request.immediate);
-    EXPECT_EQ(harness_.http().getConnectTimeout(), std::chrono::seconds(10));
+}
+
+TEST_F(ServerTest, EveryRequestCarriesTheTenSecondConnectTimeOutAndTheClientKeepsItsOwn) {
+    harness_.http().setConnectTimeout(std::chrono::seconds(3));
+    send("loadinfo", {{"lt", "1"}});
+    send("handshake", {}, false, false);
+
+    for (const auto& captured : harness_.http().requests()) {
+        SCOPED_TRACE(captured.endpoint);
+        EXPECT_EQ(captured.request.connectTimeout, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(harness_.http().getConnectTimeout(), std::chrono::seconds(3))
+        << "the process-wide default is not the transport's to change";
 }
 
 TEST_F(ServerTest, OnlyAnAnswerWithStatusOkSucceedsAndTheMaskGoesOnEveryOutcome) {
@@ -140,6 +149,15 @@ TEST_F(ServerTest, TheMaskIsRemovedWithoutACompletionAndNeverShownWhenNotAsked) 
     EXPECT_EQ(outcomes_, (std::vector<Outcome>{{true, R"({"status":"ok"})"}}));
 }
 
+TEST_F(ServerTest, ARepeatedAnswerIsDeliveredOnceAndRemovesTheMaskOnce) {
+    const std::size_t id = send("reward", {});
+    server_.answer(id, R"({"status":"ok","n":"1"})");
+    server_.answer(id, R"({"status":"ok","n":"2"})", 1);
+    harness_.stepFrames(3);
+    EXPECT_EQ(masksRemoved_, 1);
+    EXPECT_EQ(outcomes_, (std::vector<Outcome>{{true, R"({"status":"ok","n":"1"})"}}));
+}
+
 // A screen as the game writes them: registered while alive, and every completion asks the
 // registry before touching it.
 class Screen {
@@ -187,8 +205,9 @@ TEST_F(ServerTest, LateRepeatedAndReorderedAnswersNeverTouchAScreenThatLeft) {
     server_.answer(0, ok);
     harness_.stepFrames(4);
     EXPECT_EQ(staying->answers(), (std::vector<bool>{true, false}));
+    // Each request removes its mask once, repeated answers included.
     EXPECT_EQ(masksShown_, 4);
-    EXPECT_EQ(masksRemoved_, 6);
+    EXPECT_EQ(masksRemoved_, 4);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "net/DeviceHooks.h"
 #include "net/NetworkMaskHooks.h"
 #include "net/Server.h"
+#include "protocol/Base64.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
@@ -42,11 +44,7 @@ public:
 
 class CommonUtilsTest : public ::testing::Test {
 protected:
-    ~CommonUtilsTest() override {
-        engine::JavaBridge::unregisterProvider(LumoUtilsMethods::kClassName);
-        AudioEngine::destroyInstance();
-    }
-
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore store_;
 };
@@ -59,6 +57,22 @@ TEST_F(CommonUtilsTest, ShareHandsTheMessageASpaceAndTheShareLinkToTheCompanionC
     CommonUtils::share({}, "Spin with me!", "extra", nullptr, false);
     CommonUtils::share({}, "", "", nullptr, true);
     EXPECT_EQ(provider->shared, (std::vector<std::string>{"Spin with me! " + link, " " + link}));
+}
+
+TEST(CommonUtilsCipherTest, TheBufferFormsAreTheTextCipherInPlaceOverWholeBlocks) {
+    const std::string text = "0123456789abcdef0123456789ABCDEF";
+    std::string buffer = text;
+    auto* bytes = reinterpret_cast<unsigned char*>(buffer.data());
+    ASSERT_TRUE(CommonUtils::encrypt(bytes, static_cast<int>(buffer.size())));
+    EXPECT_EQ(protocol::Base64::encode(buffer), CommonUtils::encrypt(text));
+    ASSERT_TRUE(CommonUtils::decrypt(bytes, static_cast<int>(buffer.size())));
+    EXPECT_EQ(buffer, text);
+
+    for (const int length : {0, 15, 17, -16}) {
+        EXPECT_FALSE(CommonUtils::encrypt(bytes, length)) << length;
+        EXPECT_FALSE(CommonUtils::decrypt(bytes, length)) << length;
+    }
+    EXPECT_EQ(buffer, text);
 }
 
 TEST_F(CommonUtilsTest, TheClickIsTheClickEffectAtFullGain) {

@@ -18,6 +18,7 @@
 #include "net/ConnectionKeeper.h"
 #include "net/PlayerNotice.h"
 #include "net/ServerConnecting.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/NoticeSideBox.h"
@@ -45,12 +46,6 @@ protected:
         scene_ = harness_.runScene(engine::Scene::create());
     }
     ~NoticeSideBoxTest() override {
-        ServerConnecting::destroyInstance();
-        ServerConnecting::setKeeperStart(nullptr);
-        ConnectionKeeper::setNoticePresenter(nullptr);
-        engine::SceneFileLoader::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        LocalLanguage::destroyInstance();
         engine::Device::setLanguageCodeOverride("");
         files().setSearchPaths(savedSearchPaths_);
     }
@@ -62,6 +57,7 @@ protected:
     }
 
     std::vector<std::string> savedSearchPaths_;
+    GameSingletons singletons_;
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     engine::Scene* scene_ = nullptr;

@@ -9,8 +9,8 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/platform/TemporaryDirectory.h"
 #include "tests/gl/GLFixture.h"
+#include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

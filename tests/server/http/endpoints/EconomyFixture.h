@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "server/store/Ledger.h"
 #include "server/store/PlayerRepository.h"
@@ -33,25 +34,13 @@ protected:
         return send(endpoint, std::move(parameters)).IsNull();
     }
     std::int64_t playerId(const std::string& idCode) {
-        std::int64_t id = 0;
-        server_.store().read([&](Transaction& transaction) {
-            id = PlayerRepository::findByIdCode(transaction, idCode).value_or(0);
-            return true;
-        });
-        return id;
+        return StoreQueries::playerId(server_.store(), idCode);
     }
     std::int64_t coins(const std::string& idCode) {
         return scalar("SELECT coins FROM players WHERE id_code = ?", idCode);
     }
     std::int64_t scalar(const std::string& sql, const std::string& idCode) {
-        std::int64_t value = -1;
-        server_.store().read([&](Transaction& transaction) {
-            if (auto row = transaction.queryOne(sql, {idCode})) {
-                value = row->integer(0);
-            }
-            return true;
-        });
-        return value;
+        return StoreQueries::integer(server_.store(), sql, {idCode});
     }
     // Runs `change` for the player in one committed write transaction.
     void change(const std::string& idCode,
@@ -62,14 +51,7 @@ protected:
             return true;
         }));
     }
-    bool ledgerAgrees() {
-        bool agrees = false;
-        server_.store().read([&](Transaction& transaction) {
-            agrees = Ledger::audit(transaction).empty();
-            return true;
-        });
-        return agrees;
-    }
+    bool ledgerAgrees() { return StoreQueries::ledgerMismatches(server_.store()).empty(); }
 
     TestServer server_;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../StoreQueries.h"
 #include "../ScriptedRandomSource.h"
 #include "../TestServer.h"
 #include "server/base/Coins.h"
@@ -77,13 +78,7 @@ protected:
     }
 
     std::int64_t scalar(const std::string& sql, std::initializer_list<SqlValue> parameters = {}) {
-        std::int64_t value = -1;
-        server_.store().read([&](Transaction& transaction) {
-            auto row = transaction.queryOne(sql, parameters);
-            value = row ? row->integer(0) : -1;
-            return true;
-        });
-        return value;
+        return StoreQueries::integer(server_.store(), sql, parameters);
     }
     std::int64_t coins(const std::string& uid) {
         return scalar("SELECT coins FROM players WHERE id_code = ?", {uid});
@@ -105,14 +100,7 @@ protected:
                 .has_value();
         });
     }
-    bool ledgerAgrees() {
-        bool agrees = false;
-        server_.store().read([&](Transaction& transaction) {
-            agrees = Ledger::audit(transaction).empty();
-            return true;
-        });
-        return agrees;
-    }
+    bool ledgerAgrees() { return StoreQueries::ledgerMismatches(server_.store()).empty(); }
 
     ScriptedRandomSource random_;
     TestServer server_{random_};

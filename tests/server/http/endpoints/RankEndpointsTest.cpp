@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/store/PlayerRepository.h"
@@ -14,12 +15,7 @@ namespace {
 class RankEndpointsTest : public ::testing::Test {
 protected:
     std::int64_t playerId(const std::string& idCode) {
-        std::int64_t id = 0;
-        server_.store().read([&](Transaction& transaction) {
-            id = PlayerRepository::findByIdCode(transaction, idCode).value_or(0);
-            return true;
-        });
-        return id;
+        return StoreQueries::playerId(server_.store(), idCode);
     }
     std::string facebookLogin(const std::string& account, const std::string& name,
                               const std::string& picture) {

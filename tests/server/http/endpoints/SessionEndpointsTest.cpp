@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/services/IdCodeGenerator.h"
@@ -15,15 +16,6 @@ std::string base64(std::string_view text) {
     return protocol::Base64::encode(text);
 }
 
-std::int64_t countRows(Store& store, const std::string& sql) {
-    std::int64_t count = -1;
-    store.read([&](Transaction& transaction) {
-        count = transaction.queryOne(sql)->integer(0);
-        return true;
-    });
-    return count;
-}
-
 class SessionEndpointsTest : public ::testing::Test {
 protected:
     TestServer server_;
@@ -35,14 +27,14 @@ TEST_F(SessionEndpointsTest, HandshakeGivesTheServerClockAndEchoesDeviceAndTime)
     EXPECT_STREQ(answer["time"].GetString(), std::to_string(TestServer::kStartTime).c_str());
     EXPECT_STREQ(answer["did"].GetString(), "device-1");
     EXPECT_STREQ(answer["lt"].GetString(), server_.lt().c_str());
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM devices"), 1);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM devices"), 1);
 }
 
 TEST_F(SessionEndpointsTest, HandshakeWithoutDeviceIdentifierStillGivesTheClock) {
     const auto answer = server_.ok("handshake", {{"did", ""}});
     ASSERT_TRUE(answer.IsObject());
     EXPECT_STREQ(answer["did"].GetString(), "");
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM devices"), 0);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM devices"), 0);
 }
 
 TEST_F(SessionEndpointsTest, GuestLoginCreatesOnePlayerPerDeviceAndFindsItAgain) {
@@ -63,8 +55,8 @@ TEST_F(SessionEndpointsTest, GuestLoginCreatesOnePlayerPerDeviceAndFindsItAgain)
     EXPECT_STREQ(again["time"].GetString(), std::to_string(TestServer::kStartTime).c_str());
 
     EXPECT_NE(server_.guestLogin("device-2"), idCode);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 2);
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 3);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), 2);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM logins"), 3);
 }
 
 TEST_F(SessionEndpointsTest, FacebookLoginKeepsTheProfileItBringsUpToDate) {
@@ -127,7 +119,7 @@ TEST_F(SessionEndpointsTest, LoginRefusesMalformedOrUnsupportedAccounts) {
         parameters["lt"] = server_.lt();
         EXPECT_EQ(server_.call("login", parameters), R"({"status":"fail"})") << missing;
     }
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 0);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), 0);
 }
 
 TEST_F(SessionEndpointsTest, RecordLoadOfANewPlayerHasEveryMemberAsAString) {
@@ -204,13 +196,10 @@ TEST_F(SessionEndpointsTest, EveryNewPlayerIsCreditedThroughTheLedger) {
     for (int device = 0; device < 5; ++device) {
         server_.guestLogin("device-" + std::to_string(device));
     }
-    std::vector<LedgerMismatch> mismatches;
-    server_.store().read([&](Transaction& transaction) {
-        mismatches = Ledger::audit(transaction);
-        return true;
-    });
-    EXPECT_TRUE(mismatches.empty());
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM ledger WHERE reason = 'signup'"), 5);
+    EXPECT_TRUE(StoreQueries::ledgerMismatches(server_.store()).empty());
+    EXPECT_EQ(StoreQueries::integer(server_.store(),
+                                    "SELECT COUNT(*) FROM ledger WHERE reason = 'signup'"),
+              5);
 }
 
 }  // namespace

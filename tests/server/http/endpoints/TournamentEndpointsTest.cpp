@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/base/Coins.h"
@@ -22,12 +23,7 @@ constexpr std::int64_t kRoundEnd = TestServer::kStartTime + 3000;
 class TournamentEndpointsTest : public ::testing::Test {
 protected:
     std::int64_t playerId(const std::string& idCode) {
-        std::int64_t id = 0;
-        server_.store().read([&](Transaction& transaction) {
-            id = PlayerRepository::findByIdCode(transaction, idCode).value_or(0);
-            return true;
-        });
-        return id;
+        return StoreQueries::playerId(server_.store(), idCode);
     }
     // What a spin or bonus game of the player brings the tournament of the theme.
     void play(const std::string& idCode, int gid, double bet, double prize) {
@@ -39,14 +35,7 @@ protected:
         }));
     }
     std::int64_t scalar(const std::string& sql, std::int64_t parameter) {
-        std::int64_t value = -1;
-        server_.store().read([&](Transaction& transaction) {
-            if (auto row = transaction.queryOne(sql, {parameter})) {
-                value = row->integer(0);
-            }
-            return true;
-        });
-        return value;
+        return StoreQueries::integer(server_.store(), sql, {parameter});
     }
     std::int64_t prizeRows(const std::string& idCode) {
         return scalar(

@@ -1,9 +1,7 @@
-// The player-record part of Server: typed fields over the "Player" group of InfoUtils, their
-// events, and the level and status formulas.
-#include <algorithm>
+#include "net/PlayerRecord.h"
+
 #include <array>
 #include <charconv>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,7 +11,8 @@
 #include "net/DeviceHooks.h"
 #include "net/InfoUtils.h"
 #include "net/PlayerRecordKeys.h"
-#include "net/Server.h"
+#include "net/RecordEvents.h"
+#include "net/ServerClock.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ const char* risePayload(bool rose) {
 // taken, a negative one as not.
 bool takenWithin(std::string_view key, std::int64_t window) {
     const std::string stamp = field(key);
-    const std::int64_t now = Server::getServerTime();
+    const std::int64_t now = ServerClock::getInstance().now();
     if (stamp.empty() || now == 0) {
         return true;
     }
@@ -91,44 +90,44 @@ bool takenWithin(std::string_view key, std::int64_t window) {
 
 }  // namespace
 
-std::string Server::getIDCode() {
+std::string PlayerRecord::getIDCode() {
     return field(Keys::kIDCode);
 }
 
-bool Server::setIDCode(const std::string& idCode) {
+bool PlayerRecord::setIDCode(const std::string& idCode) {
     return store(Keys::kIDCode, idCode);
 }
 
-std::int64_t Server::getJoinTime() {
+std::int64_t PlayerRecord::getJoinTime() {
     return numberField<std::int64_t>(Keys::kJoinTime);
 }
 
-bool Server::setJoinTime(std::int64_t joinTime) {
+bool PlayerRecord::setJoinTime(std::int64_t joinTime) {
     return storeNumber(Keys::kJoinTime, joinTime);
 }
 
-PassportType Server::getPassportType() {
+PassportType PlayerRecord::getPassportType() {
     return static_cast<PassportType>(numberField<int>(Keys::kPassportType));
 }
 
-bool Server::setPassportType(PassportType type) {
+bool PlayerRecord::setPassportType(PassportType type) {
     return storeNumber(Keys::kPassportType, static_cast<int>(type));
 }
 
-std::string Server::getPassportAccount() {
+std::string PlayerRecord::getPassportAccount() {
     const std::string account = field(Keys::kPassportAccount);
     return account.empty() ? DeviceHooks::deviceUID() : account;
 }
 
-bool Server::setPassportAccount(const std::string& account) {
+bool PlayerRecord::setPassportAccount(const std::string& account) {
     return store(Keys::kPassportAccount, account);
 }
 
-bool Server::isPassportChose() {
+bool PlayerRecord::isPassportChose() {
     return !field(Keys::kPassportAccount).empty();
 }
 
-std::string Server::getPassportNickname(bool withDefault) {
+std::string PlayerRecord::getPassportNickname(bool withDefault) {
     const std::string nickname = field(Keys::kPassportNickname);
     if (!nickname.empty() || !withDefault) {
         return nickname;
@@ -136,7 +135,7 @@ std::string Server::getPassportNickname(bool withDefault) {
     return getGuestName(getIDCode());
 }
 
-std::string Server::getGuestName(const std::string& idCode) {
+std::string PlayerRecord::getGuestName(const std::string& idCode) {
     std::string name = DeviceHooks::localizedText("GuestName");
     if (!idCode.empty()) {
         name += DeviceHooks::isChinese() ? idCode : " " + idCode;
@@ -144,63 +143,63 @@ std::string Server::getGuestName(const std::string& idCode) {
     return name;
 }
 
-bool Server::setPassportNickname(const std::string& nickname) {
+bool PlayerRecord::setPassportNickname(const std::string& nickname) {
     return store(Keys::kPassportNickname, nickname);
 }
 
-std::string Server::getPassportImageUrl() {
+std::string PlayerRecord::getPassportImageUrl() {
     return field(Keys::kPassportImageUrl);
 }
 
-bool Server::setPassportImageUrl(const std::string& url) {
+bool PlayerRecord::setPassportImageUrl(const std::string& url) {
     return store(Keys::kPassportImageUrl, url);
 }
 
-bool Server::isBankActivated() {
+bool PlayerRecord::isBankActivated() {
     return field(Keys::kBankActive) == "1";
 }
 
-bool Server::setBankActive(bool active) {
+bool PlayerRecord::setBankActive(bool active) {
     if (!storeFlag(Keys::kBankActive, active)) {
         return false;
     }
-    broadcast("BankActivated");
+    broadcast(RecordEvents::kBankActivated);
     return true;
 }
 
-std::string Server::getVIPInfo() {
+std::string PlayerRecord::getVIPInfo() {
     return field(Keys::kVIPInfo);
 }
 
-bool Server::setVIPInfo(const std::string& info) {
+bool PlayerRecord::setVIPInfo(const std::string& info) {
     if (!store(Keys::kVIPInfo, info)) {
         return false;
     }
-    broadcast("VIPInfoChange");
+    broadcast(RecordEvents::kVIPInfoChange);
     return true;
 }
 
-std::string Server::getVIPType() {
+std::string PlayerRecord::getVIPType() {
     return field(Keys::kVIPType);
 }
 
-bool Server::setVIPType(const std::string& type) {
+bool PlayerRecord::setVIPType(const std::string& type) {
     return store(Keys::kVIPType, type);
 }
 
-unsigned Server::getUserLevel() {
+unsigned PlayerRecord::getUserLevel() {
     return numberField<unsigned>(Keys::kUserLevel);
 }
 
-bool Server::setUserLevel(unsigned level) {
+bool PlayerRecord::setUserLevel(unsigned level) {
     return storeNumber(Keys::kUserLevel, level);
 }
 
-std::uint64_t Server::getUserExp() {
+std::uint64_t PlayerRecord::getUserExp() {
     return numberField<std::uint64_t>(Keys::kUserExp);
 }
 
-bool Server::setUserExp(std::uint64_t exp, bool levelUp) {
+bool PlayerRecord::setUserExp(std::uint64_t exp, bool levelUp) {
     const std::uint64_t old = getUserExp();
     if (exp == old && !levelUp) {
         return true;
@@ -208,15 +207,15 @@ bool Server::setUserExp(std::uint64_t exp, bool levelUp) {
     if (!storeNumber(Keys::kUserExp, exp)) {
         return false;
     }
-    broadcast("ExpChange", levelUp ? "2" : risePayload(exp > old));
+    broadcast(RecordEvents::kExpChange, levelUp ? "2" : risePayload(exp > old));
     return true;
 }
 
-double Server::getUserCoins() {
+double PlayerRecord::getUserCoins() {
     return numberField<double>(Keys::kUserCoins);
 }
 
-bool Server::setUserCoins(double coins) {
+bool PlayerRecord::setUserCoins(double coins) {
     const double old = getUserCoins();
     if (coins == old) {
         return true;
@@ -224,15 +223,15 @@ bool Server::setUserCoins(double coins) {
     if (!store(Keys::kUserCoins, coinsText(coins))) {
         return false;
     }
-    broadcast("CoinChange", risePayload(coins > old));
+    broadcast(RecordEvents::kCoinChange, risePayload(coins > old));
     return true;
 }
 
-unsigned Server::getUserStatusLevel() {
+unsigned PlayerRecord::getUserStatusLevel() {
     return numberField<unsigned>(Keys::kUserStatusLevel);
 }
 
-bool Server::setUserStatusLevel(unsigned statusLevel) {
+bool PlayerRecord::setUserStatusLevel(unsigned statusLevel) {
     const unsigned old = getUserStatusLevel();
     if (statusLevel == old) {
         return true;
@@ -240,125 +239,93 @@ bool Server::setUserStatusLevel(unsigned statusLevel) {
     if (!storeNumber(Keys::kUserStatusLevel, statusLevel)) {
         return false;
     }
-    broadcast("StatusLevelChange", risePayload(statusLevel > old));
+    broadcast(RecordEvents::kStatusLevelChange, risePayload(statusLevel > old));
     return true;
 }
 
-unsigned long Server::getUserStatusPoints() {
+unsigned long PlayerRecord::getUserStatusPoints() {
     return numberField<unsigned long>(Keys::kUserStatusPoints);
 }
 
-bool Server::setUserStatusPoints(unsigned long points) {
+bool PlayerRecord::setUserStatusPoints(unsigned long points) {
     return storeNumber(Keys::kUserStatusPoints, points);
 }
 
-bool Server::isDailyReward() {
+bool PlayerRecord::isDailyReward() {
     return takenWithin(Keys::kDailyReward, kDailyWindowSeconds);
 }
 
-bool Server::setDailyReward(std::int64_t time) {
+bool PlayerRecord::setDailyReward(std::int64_t time) {
     return storeNumber(Keys::kDailyReward, time);
 }
 
-bool Server::isVideoReward() {
+bool PlayerRecord::isVideoReward() {
     return takenWithin(Keys::kVideoReward, kVideoWindowSeconds);
 }
 
-bool Server::setVideoReward(std::int64_t time) {
+bool PlayerRecord::setVideoReward(std::int64_t time) {
     return storeNumber(Keys::kVideoReward, time);
 }
 
-std::int64_t Server::getFreeCoinDate() {
+std::int64_t PlayerRecord::getFreeCoinDate() {
     return numberField<std::int64_t>(Keys::kFreeCoinDate);
 }
 
-bool Server::setFreeCoinDate(std::int64_t date) {
+bool PlayerRecord::setFreeCoinDate(std::int64_t date) {
     return storeNumber(Keys::kFreeCoinDate, date);
 }
 
-int Server::getFreeCoinCount() {
+int PlayerRecord::getFreeCoinCount() {
     return numberField<int>(Keys::kFreeCoinCount);
 }
 
-bool Server::setFreeCoinCount(unsigned count) {
+bool PlayerRecord::setFreeCoinCount(unsigned count) {
     return storeNumber(Keys::kFreeCoinCount, count);
 }
 
-bool Server::isShareToday() {
+bool PlayerRecord::isShareToday() {
     return takenWithin(Keys::kShareDate, kDailyWindowSeconds);
 }
 
-bool Server::setShareDate(std::int64_t time) {
+bool PlayerRecord::setShareDate(std::int64_t time) {
     return storeNumber(Keys::kShareDate, time);
 }
 
-bool Server::isRate(const std::string& version) {
+bool PlayerRecord::isRate(const std::string& version) {
     return field(Keys::kRateVersion) == version;
 }
 
-bool Server::setRateVersion(const std::string& version) {
+bool PlayerRecord::setRateVersion(const std::string& version) {
     return version.empty() || store(Keys::kRateVersion, version);
 }
 
-bool Server::isShare(const std::string& version) {
+bool PlayerRecord::isShare(const std::string& version) {
     return field(Keys::kShareVersion) == version;
 }
 
-bool Server::setShareVersion(const std::string& version) {
+bool PlayerRecord::setShareVersion(const std::string& version) {
     return version.empty() || store(Keys::kShareVersion, version);
 }
 
-bool Server::getPreventScreenLock() {
+bool PlayerRecord::getPreventScreenLock() {
     return field(Keys::kPreventScreenLock) != "0";
 }
 
-bool Server::setPreventScreenLock(bool prevent) {
+bool PlayerRecord::setPreventScreenLock(bool prevent) {
     return storeFlag(Keys::kPreventScreenLock, prevent);
 }
 
-bool Server::getLotteryPurchased() {
+bool PlayerRecord::getLotteryPurchased() {
     return field(Keys::kLotteryPurchased) == "1";
 }
 
-bool Server::setLotteryPurchased(bool purchased) {
+bool PlayerRecord::setLotteryPurchased(bool purchased) {
     if (purchased == getLotteryPurchased()) {
         return true;
     }
     if (!storeFlag(Keys::kLotteryPurchased, purchased)) {
         return false;
     }
-    broadcast("LotteryPurchased");
+    broadcast(RecordEvents::kLotteryPurchased);
     return true;
-}
-
-std::uint64_t Server::getUserUpgradeExp(unsigned level) {
-    const double next = static_cast<double>(level) + 1.0;
-    return static_cast<std::uint64_t>(200.0 * next * next - 200.0 * next);
-}
-
-std::uint64_t Server::getUserUpgradeRewardCoin(std::uint64_t exp) {
-    return exp / 100;
-}
-
-std::uint32_t Server::getUserUpgradeRewardStatusPoints(std::uint64_t exp) {
-    constexpr double kMaxPoints = std::numeric_limits<std::uint32_t>::max();
-    const double points = std::min(static_cast<double>(exp) * 0.0001, kMaxPoints);
-    return std::max<std::uint32_t>(5, static_cast<std::uint32_t>(points));
-}
-
-std::uint32_t Server::getUserStatusLevelPoints(unsigned statusLevel) {
-    switch (statusLevel) {
-        case 2:
-            return 500;
-        case 3:
-            return 5'000;
-        case 4:
-            return 40'000;
-        case 5:
-            return 300'000;
-        case 6:
-            return 3'000'000;
-        default:
-            return 0;
-    }
 }

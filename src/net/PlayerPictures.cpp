@@ -1,5 +1,5 @@
-// The player-picture part of Server: round portraits with a default picture, swapped for the
-// player's picture from the on-disk cache or, once downloaded, by the URL's download event.
+#include "net/PlayerPictures.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,8 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
-#include "net/Server.h"
-#include "protocol/Md5.h"
+#include "net/MD5.h"
 
 namespace {
 
@@ -103,15 +102,21 @@ void listenForDownload(engine::Sprite* picture, const std::string& digest, const
         listener, picture);
 }
 
+std::string digestOf(const std::string& url) {
+    MD5 md5;
+    md5.update(url);
+    return md5.toString();
+}
+
 }  // namespace
 
-engine::Sprite* Server::getPlayerImageSprite(const std::string& url, bool small) {
+engine::Sprite* PlayerPictures::getPlayerImageSprite(const std::string& url, bool small) {
     const PortraitLayout& layout = small ? kSmallPortrait : kNormalPortrait;
     engine::Sprite* background = frameSprite(layout.background);
     engine::Sprite* picture = frameSprite(layout.defaultPicture);
     fitWidth(*picture, layout.pictureWidth);
     if (!url.empty()) {
-        const std::string digest = protocol::Md5::hexDigest(url);
+        const std::string digest = digestOf(url);
         const std::string path = getPlayerImagePath(url);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->createDirectory(getPlayerImageFolder());
@@ -129,10 +134,10 @@ engine::Sprite* Server::getPlayerImageSprite(const std::string& url, bool small)
     return background;
 }
 
-std::string Server::getPlayerImageFolder() {
+std::string PlayerPictures::getPlayerImageFolder() {
     return engine::FileUtils::getInstance()->getWritablePath() + kCacheFolderName;
 }
 
-std::string Server::getPlayerImagePath(const std::string& url) {
-    return getPlayerImageFolder() + protocol::Md5::hexDigest(url) + kCacheFileExtension;
+std::string PlayerPictures::getPlayerImagePath(const std::string& url) {
+    return getPlayerImageFolder() + digestOf(url) + kCacheFileExtension;
 }

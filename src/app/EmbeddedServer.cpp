@@ -1,0 +1,55 @@
+#include "app/EmbeddedServer.h"
+
+#include <filesystem>
+
+#include "config/BuildConfig.h"
+#include "server/app/GameServer.h"
+#include "server/base/Logger.h"
+#include "server/base/SystemClock.h"
+
+namespace {
+
+// A game on one machine needs few workers; each open keep-alive connection holds one.
+constexpr int kWorkerThreads = 8;
+constexpr int kReadConnections = 2;
+
+}  // namespace
+
+EmbeddedServer::EmbeddedServer()
+    : clock_(std::make_unique<server::SystemClock>()),
+      logger_(std::make_unique<server::Logger>(server::Logger::standardError(),
+                                               server::Logger::Level::Warning)) {}
+
+EmbeddedServer::~EmbeddedServer() {
+    stop();
+}
+
+bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dataDirectory, ignored);
+    server::GameServerSettings settings;
+    settings.database = "sqlite:" + (std::filesystem::path(dataDirectory) / kDatabaseFile).string();
+    settings.host = "127.0.0.1";
+    settings.port = 0;
+    settings.cipherPass = std::string(config::kCipherPass);
+    settings.workerThreads = kWorkerThreads;
+    settings.readConnections = kReadConnections;
+    settings.devIdentity = true;
+    server_ = std::make_unique<server::GameServer>(settings, *clock_, *logger_);
+    if (!server_->start(error)) {
+        server_.reset();
+        return false;
+    }
+    return true;
+}
+
+void EmbeddedServer::stop() {
+    if (server_) {
+        server_->stop();
+        server_.reset();
+    }
+}
+
+std::string EmbeddedServer::baseUrl() const {
+    return server_ ? server_->baseUrl() : std::string();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace server {
+class GameServer;
+class Logger;
+class SystemClock;
+}  // namespace server
+
+// The reference game server run inside the game's own process, so that one command plays: a
+// SQLite file in the data directory, a free loopback port, the development identity provider
+// on. Warnings and errors of the server go to standard error.
+class EmbeddedServer {
+public:
+    static constexpr const char* kDatabaseFile = "slots-server.db";
+
+    EmbeddedServer();
+    ~EmbeddedServer();
+    EmbeddedServer(const EmbeddedServer&) = delete;
+    EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+    // False, with the reason in `error`, when the server cannot start.
+    bool start(const std::string& dataDirectory, std::string& error);
+    // Finishes the requests in flight and closes the database; idempotent.
+    void stop();
+    // "http://127.0.0.1:PORT" once started.
+    std::string baseUrl() const;
+
+private:
+    std::unique_ptr<server::SystemClock> clock_;
+    std::unique_ptr<server::Logger> logger_;
+    std::unique_ptr<server::GameServer> server_;
+};

@@ -1,0 +1,126 @@
+#include "app/GameLauncher.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameApplication.h"
+#include "app/HeadlessSession.h"
+#include "app/HeadlessTour.h"
+#include "app/PlaceholderScene.h"
+#include "engine/app/SdlView.h"
+#include "engine/app/View.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "net/Server.h"
+
+GameLauncher::GameLauncher(LaunchOptions options) : options_(std::move(options)) {}
+
+std::string GameLauncher::contentRoot() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (executable.parent_path().parent_path() / "content").string();
+}
+
+int GameLauncher::run() {
+    if (options_.headless) {
+        if (!prepare()) {
+            return 1;
+        }
+        return options_.tourDirectory ? playTour() : runUntilFirstFrame();
+    }
+    return playInWindow();
+}
+
+bool GameLauncher::prepare() {
+    if (!options_.language.empty()) {
+        engine::Device::setLanguageCodeOverride(options_.language);
+    }
+    engine::FileUtils& files = *engine::FileUtils::getInstance();
+    files.setResourceRoot(contentRoot());
+    if (!files.setWritablePath(options_.dataDirectory)) {
+        std::fprintf(stderr, "slots: cannot use the data directory %s\n",
+                     options_.dataDirectory.c_str());
+        return false;
+    }
+    if (options_.serverUrl) {
+        Server::setBaseUrl(*options_.serverUrl);
+        return true;
+    }
+    std::string error;
+    if (!server_.start(options_.dataDirectory, error)) {
+        std::fprintf(stderr, "slots: the embedded server did not start: %s\n", error.c_str());
+        return false;
+    }
+    Server::setBaseUrl(server_.baseUrl());
+    return true;
+}
+
+bool GameLauncher::hasDisplay() {
+    // SDL would otherwise fall back to a video driver that shows nothing; a driver named on
+    // purpose (SDL_VIDEODRIVER, as the window tests do) is taken as it is.
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(variable); value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int GameLauncher::playInWindow() {
+    engine::View::setGLContextAttributes(engine::GLContextAttributes{});
+    engine::View* window =
+        hasDisplay() ? engine::SdlView::create(GameApplication::kWindowTitle) : nullptr;
+    if (!window) {
+        std::fprintf(stderr,
+                     "slots: no display to open a window on; play without one with "
+                     "`slots --headless --tour DIR`\n");
+        return 1;
+    }
+    engine::View::setCurrent(window);
+    if (!prepare()) {
+        engine::View::setCurrent(nullptr);
+        return 1;
+    }
+    int status = 0;
+    {
+        GameApplication application;
+        status = application.run();
+    }
+    server_.stop();
+    return status;
+}
+
+int GameLauncher::playTour() {
+    HeadlessTour tour(*options_.tourDirectory);
+    const int status = tour.run();
+    server_.stop();
+    std::printf("slots: tour of %zu steps in %s: %s\n", tour.report().steps.size(),
+                options_.tourDirectory->c_str(), status == 0 ? "passed" : "FAILED");
+    return status;
+}
+
+int GameLauncher::runUntilFirstFrame() {
+    int status = 1;
+    {
+        HeadlessSession session;
+        std::string error;
+        if (session.start(error) &&
+            session.runUntil(
+                [&session] { return dynamic_cast<PlaceholderScene*>(session.runningScene()); },
+                HeadlessTour::kAnswerWaitSeconds)) {
+            session.stepFrame();
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-frame-ns %lld\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stdout);
+            status = 0;
+        } else {
+            std::fprintf(stderr, "slots: no first frame: %s\n", error.c_str());
+        }
+    }
+    server_.stop();
+    return status;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "app/EmbeddedServer.h"
+#include "app/LaunchOptions.h"
+
+// The desktop program: applies the command line (language, data directory), starts the
+// embedded reference server unless another server was named, and then plays in the "Slots"
+// window, plays the headless tour, or stops at the first drawn frame for the cold-start
+// benchmark. The server stops when the game ends.
+class GameLauncher {
+public:
+    explicit GameLauncher(LaunchOptions options);
+
+    // The process exit status.
+    int run();
+
+    // Where the generated content lies: "content" beside the folder of the executable.
+    static std::string contentRoot();
+
+private:
+    // Whether a window can be shown: an X11 or Wayland display, or a video driver named.
+    static bool hasDisplay();
+    bool prepare();
+    int playInWindow();
+    int playTour();
+    int runUntilFirstFrame();
+
+    LaunchOptions options_;
+    EmbeddedServer server_;
+};

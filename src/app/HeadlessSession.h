@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CountingHttpClient.h"
+#include "app/GameApplication.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/VirtualFrameClock.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+class CurlHttpClient;
+class Node;
+class Scene;
+}  // namespace engine
+
+// The real game without a window: a 1366 x 768 off-screen OpenGL view (EGL surfaceless), the
+// virtual frame clock moved 1/60 s per frame, every frame drawn into an off-screen target, and
+// the libcurl client behind a counter. Frames are stepped by the caller (the tour, the
+// cold-start probe). Main thread only; one session at a time.
+class HeadlessSession {
+public:
+    static constexpr int kWidth = 1366;
+    static constexpr int kHeight = 768;
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    HeadlessSession();
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Makes the view and launches the game; false (with the reason in `error`) when no
+    // off-screen context or drawing target can be made.
+    bool start(std::string& error);
+    // One frame: the Director's update and the drawing.
+    void stepFrame();
+    // Steps frames until `done` holds or `wallSeconds` of real time passed (answers of the
+    // server arrive in real time; each frame yields a millisecond to them). Whether it held.
+    bool runUntil(const std::function<bool()>& done, double wallSeconds);
+    void runFor(double virtualSeconds);
+    // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
+    // as a missing node path, so that the step that needed it fails.
+    engine::Node* findNode(const std::string& path) const;
+    // One finger pressed and lifted on the centre of the node at `path` (two frames); false
+    // when there is no such node.
+    bool tap(const std::string& path);
+    // Writes the running scene as a PNG of the view's size.
+    bool screenshot(const std::string& path) const;
+
+    engine::Scene* runningScene() const;
+    const CountingHttpClient& http() const { return *countingHttp_; }
+    // Wall milliseconds of every frame so far, and the most draw calls of one frame.
+    const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
+    std::size_t drawCallsMax() const { return drawCallsMax_; }
+
+private:
+    static constexpr int kTouchId = 0;
+
+    void drawInto(engine::Scene& scene);
+    void tearDown();
+
+    engine::VirtualFrameClock clock_;
+    std::unique_ptr<engine::CurlHttpClient> curl_;
+    std::unique_ptr<CountingHttpClient> countingHttp_;
+    std::unique_ptr<GameApplication> application_;
+    engine::RefPtr<engine::Texture2D> frameTexture_;
+    engine::RenderTargetId frameTarget_ = 0;
+    std::vector<double> frameMilliseconds_;
+    std::size_t drawCallsMax_ = 0;
+    bool started_ = false;
+};

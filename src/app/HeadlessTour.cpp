@@ -1,0 +1,73 @@
+#include "app/HeadlessTour.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/HeadlessSession.h"
+#include "app/MissingResourceLog.h"
+#include "app/TourSteps.h"
+#include "device/LocalLanguage.h"
+#include "engine/base/Log.h"
+#include "net/Server.h"
+
+HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directory)) {}
+
+std::vector<TourStep> HeadlessTour::steps() {
+    return {
+        {"start-up", &TourSteps::startUp},          {"loading-scene", &TourSteps::loadingScene},
+        {"first-scene", &TourSteps::firstScene},    {"theme-symbols", &TourSteps::themeSymbols},
+        {"guest-sign-in", &TourSteps::guestSignIn},
+    };
+}
+
+std::string HeadlessTour::pictureName(std::size_t index, const std::string& name) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02zu", index + 1);
+    return std::string(number) + "-" + name + ".png";
+}
+
+int HeadlessTour::run() {
+    std::error_code error;
+    std::filesystem::create_directories(directory_, error);
+    MissingResourceLog missing;
+    {
+        HeadlessSession session;
+        std::string reason;
+        const bool started = session.start(reason);
+        if (!started) {
+            engine::Log::error("tour", "the game did not start: " + reason);
+        }
+        report_.language = LocalLanguage::isChinese() ? "zh" : "en";
+        for (const TourStep& step : steps()) {
+            TourReport::Step result{
+                step.name, pictureName(report_.steps.size(), step.name), {}, false};
+            const bool passed = started && step.run(session);
+            const bool pictured =
+                started &&
+                session.screenshot((std::filesystem::path(directory_) / result.png).string());
+            if (started && !pictured) {
+                engine::Log::error("tour", "no picture of step " + step.name);
+            }
+            result.missing = missing.take();
+            result.ok = passed && pictured && result.missing.empty();
+            report_.steps.push_back(std::move(result));
+        }
+        if (started) {
+            report_.requests = session.http().requests();
+            report_.failedRequests = session.http().failedRequests();
+            report_.frameMs = TourReport::summarize(session.frameMilliseconds());
+            report_.drawCallsMax = session.drawCallsMax();
+        }
+        report_.coins = std::to_string(std::llround(Server::getUserCoins()));
+    }
+    const bool written = writeReport();
+    return written && report_.allOk() && report_.failedRequests == 0 ? 0 : 1;
+}
+
+bool HeadlessTour::writeReport() const {
+    std::ofstream out(std::filesystem::path(directory_) / "tour.json", std::ios::binary);
+    out << report_.toJson();
+    return static_cast<bool>(out);
+}

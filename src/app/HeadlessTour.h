@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/TourReport.h"
+#include "app/TourStep.h"
+
+class HeadlessSession;
+
+// Plays the real game without a window through a fixed script of steps, one or more per
+// screen, and after each step writes DIR/NN-name.png; at the end DIR/tour.json (TourReport).
+// A step fails when a node it needs is missing, an answer it expects failed, or a resource was
+// missing while it ran. Every new screen adds its steps to `steps()`.
+class HeadlessTour {
+public:
+    // How long a step may wait for the server, in real seconds.
+    static constexpr double kAnswerWaitSeconds = 10.0;
+
+    explicit HeadlessTour(std::string directory);
+
+    // 0 when every step passed, 1 otherwise (also when the game could not start).
+    int run();
+    const TourReport& report() const { return report_; }
+
+    // The script, in the order it is played.
+    static std::vector<TourStep> steps();
+    // "NN-name.png", NN counting from 01.
+    static std::string pictureName(std::size_t index, const std::string& name);
+
+private:
+    bool writeReport() const;
+
+    std::string directory_;
+    TourReport report_;
+};

@@ -1,0 +1,136 @@
+#include "app/TourSteps.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "app/HeadlessSession.h"
+#include "app/HeadlessTour.h"
+#include "app/LoadingScene.h"
+#include "app/PlaceholderScene.h"
+#include "app/ThemeGalleryScene.h"
+#include "engine/base/Log.h"
+#include "engine/text/Label.h"
+#include "game/Theme.h"
+#include "game/ThemeElement.h"
+#include "net/PassportType.h"
+#include "net/Server.h"
+#include "ui/CommonUtils.h"
+
+namespace {
+
+// Long enough for a win animation to be half-way through its pulse in the picture.
+constexpr double kAnimationSeconds = 0.25;
+constexpr double kLoadingPeekSeconds = LoadingScene::kLoadDelaySeconds / 2;
+
+bool fail(const std::string& reason) {
+    engine::Log::error("tour", reason);
+    return false;
+}
+
+template <typename SceneType>
+SceneType* running(HeadlessSession& session) {
+    return dynamic_cast<SceneType*>(session.runningScene());
+}
+
+// Waits until a scene of `SceneType` runs (after the loading scene in between).
+template <typename SceneType>
+SceneType* waitFor(HeadlessSession& session) {
+    session.runUntil([&session] { return running<SceneType>(session) != nullptr; },
+                     HeadlessTour::kAnswerWaitSeconds);
+    return running<SceneType>(session);
+}
+
+bool showsCaption(HeadlessSession& session, const std::string& expected) {
+    auto* caption = dynamic_cast<engine::Label*>(session.findNode(PlaceholderScene::kCaptionName));
+    if (!caption) {
+        return fail("the placeholder scene has no node \"Caption\"");
+    }
+    if (caption->getString() != expected) {
+        return fail("the scene says \"" + caption->getString() + "\", not \"" + expected + "\"");
+    }
+    return true;
+}
+
+const char* firstSceneCaption() {
+    return Server::getIDCode().empty() ? GameApplication::kLoginCaption
+                                       : GameApplication::kLobbyCaption;
+}
+
+}  // namespace
+
+bool TourSteps::startUp(HeadlessSession& session) {
+    if (!running<LoadingScene>(session)) {
+        return fail("the game did not start on the loading scene");
+    }
+    if (session.http().requests() == 0) {
+        return fail("the first handshake was not sent");
+    }
+    return true;
+}
+
+bool TourSteps::loadingScene(HeadlessSession& session) {
+    session.runFor(kLoadingPeekSeconds);
+    LoadingScene* scene = running<LoadingScene>(session);
+    if (!scene || scene->hasLoaded()) {
+        return fail("the loading scene built the next scene before its delay");
+    }
+    return true;
+}
+
+bool TourSteps::firstScene(HeadlessSession& session) {
+    const std::string expected = firstSceneCaption();
+    PlaceholderScene* scene = waitFor<PlaceholderScene>(session);
+    if (!scene) {
+        return fail("the first scene did not follow the loading scene");
+    }
+    if (!session.runUntil([] { return Server::getServerTime() > 0; },
+                          HeadlessTour::kAnswerWaitSeconds)) {
+        return fail("the handshake did not tell the server's clock");
+    }
+    return showsCaption(session, expected);
+}
+
+bool TourSteps::themeSymbols(HeadlessSession& session) {
+    LoadingScene::replaceWith([] { return ThemeGalleryScene::create(); });
+    ThemeGalleryScene* gallery = waitFor<ThemeGalleryScene>(session);
+    if (!gallery) {
+        return fail("the theme page did not open");
+    }
+    for (int theme = Theme::kFirstTheme; theme < Theme::kFirstTheme + Theme::kThemeCount; ++theme) {
+        if (ThemeGalleryScene::elementCountOf(theme) == 0) {
+            return fail("theme " + std::to_string(theme) + " has no element files");
+        }
+    }
+    for (const ThemeElement* element : gallery->getElements()) {
+        if (!element->getAnimTimeline() || !element->getAnimTimeline()->isPlaying()) {
+            return fail("an element of theme " + std::to_string(element->getThemeId()) +
+                        " does not animate");
+        }
+    }
+    session.runFor(kAnimationSeconds);
+    return true;
+}
+
+bool TourSteps::guestSignIn(HeadlessSession& session) {
+    // Shared with the completion, which may still come after a step that gave up waiting.
+    auto outcome = std::make_shared<std::optional<bool>>();
+    Server::changePassport(PassportType::Guest, CommonUtils::getDeviceUID(), "", "",
+                           [outcome](bool ok) { *outcome = ok; });
+    session.runUntil([&outcome] { return outcome->has_value(); }, HeadlessTour::kAnswerWaitSeconds);
+    if (!outcome->value_or(false)) {
+        return fail(outcome->has_value() ? "the guest sign-in failed"
+                                         : "the guest sign-in got no answer");
+    }
+    if (Server::getIDCode().empty() || Server::getUserCoins() <= 0) {
+        return fail("the guest sign-in stored no ID code or no coins");
+    }
+    const std::string idCode = Server::getIDCode();
+    LoadingScene::replaceWith([idCode] { return GameApplication::createFirstScene(idCode); });
+    PlaceholderScene* lobby = waitFor<PlaceholderScene>(session);
+    if (!lobby) {
+        return fail("the lobby did not follow the sign-in");
+    }
+    return showsCaption(session, GameApplication::kLobbyCaption);
+}

@@ -1,0 +1,51 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/LaunchOptions.h"
+
+namespace {
+
+LaunchOptions parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "slots");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    return LaunchOptions::parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(LaunchOptionsTest, NoArgumentsPlayInTheWindowAgainstTheEmbeddedServer) {
+    const LaunchOptions options = parse({});
+    EXPECT_FALSE(options.exitCode);
+    EXPECT_FALSE(options.serverUrl);
+    EXPECT_FALSE(options.headless);
+    EXPECT_TRUE(options.language.empty());
+    EXPECT_EQ(options.dataDirectory, LaunchOptions::defaultDataDirectory());
+}
+
+TEST(LaunchOptionsTest, TheHeadlessTourTakesItsDirectoryLanguageDataAndServer) {
+    const LaunchOptions options = parse({"--headless", "--tour", "/tmp/t", "--language", "zh",
+                                         "--data-dir", "/tmp/d", "--server", "http://h:1"});
+    ASSERT_FALSE(options.exitCode);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.tourDirectory, "/tmp/t");
+    EXPECT_EQ(options.language, "zh");
+    EXPECT_EQ(options.dataDirectory, "/tmp/d");
+    EXPECT_EQ(options.serverUrl, "http://h:1");
+}
+
+TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--language", "fr"},    {"--tour", "/tmp/t"}, {"--headless"},
+        {"--until-first-frame"}, {"--volume", "3"},
+    };
+    for (const std::vector<std::string>& arguments : refused) {
+        const LaunchOptions options = parse(arguments);
+        ASSERT_TRUE(options.exitCode) << arguments.front();
+        EXPECT_NE(*options.exitCode, 0) << arguments.front();
+    }
+}
+
+}  // namespace
