@@ -7,6 +7,7 @@
 
 #include "app/HeadlessSession.h"
 #include "app/MissingResourceLog.h"
+#include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
@@ -16,9 +17,19 @@ HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directo
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
-        {"start-up", &TourSteps::startUp},          {"loading-scene", &TourSteps::loadingScene},
-        {"first-scene", &TourSteps::firstScene},    {"theme-symbols", &TourSteps::themeSymbols},
+        {"start-up", &TourSteps::startUp},
+        {"loading-scene", &TourSteps::loadingScene},
+        {"first-scene", &TourSteps::firstScene},
+        {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &TourSteps::guestSignIn},
+        {"top-bar", &TopBarTourSteps::topBar},
+        {"top-bar-placeholders", &TopBarTourSteps::placeholderPopups},
+        {"level-popup", &TopBarTourSteps::levelPopup},
+        {"level-up", &TopBarTourSteps::levelUp},
+        {"status-page", &TopBarTourSteps::statusPage},
+        {"status-benefits", &TopBarTourSteps::statusBenefits},
+        {"status-questions", &TopBarTourSteps::statusQuestions},
+        {"status-back", &TopBarTourSteps::statusBack},
     };
 }
 

@@ -40,6 +40,7 @@ bool AccountLevelLayer::init() {
                           kHeight, true)) {
         return false;
     }
+    setName(kName);
     badge_ = LevelBadge::addTo(*getWindow());
     addExpBar();
     addTexts();

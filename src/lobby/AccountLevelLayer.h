@@ -16,6 +16,7 @@ class ProgressTimer;
 class AccountLevelLayer : public PopupLayer {
 public:
     static constexpr float kHeight = 688.0f;
+    static constexpr const char* kName = "AccountLevelLayer";
     static constexpr const char* kMissingExpName = "ToNextLevel";
 
     static AccountLevelLayer* create();

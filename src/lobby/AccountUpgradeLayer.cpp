@@ -40,6 +40,7 @@ bool AccountUpgradeLayer::init() {
                           kHeight, true)) {
         return false;
     }
+    setName(kName);
     engine::Node& window = *getWindow();
     const engine::Size& size = window.getContentSize();
     engine::Sprite* girl = NodeFactory::sprite("window-spin-girl1.png");

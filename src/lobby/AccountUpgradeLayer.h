@@ -16,6 +16,7 @@ class PushButton;
 class AccountUpgradeLayer : public PopupLayer {
 public:
     static constexpr float kHeight = 688.0f;
+    static constexpr const char* kName = "AccountUpgradeLayer";
     static constexpr const char* kShareName = "ShareButton";
 
     static AccountUpgradeLayer* create();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/GameApplication.h"
+#include "app/LoadingScene.h"
 #include "device/AudioEngine.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -33,7 +35,6 @@
 #include "lobby/AccountUpgradeLayer.h"
 #include "lobby/LabelFit.h"
 #include "lobby/LevelProgress.h"
-#include "lobby/LobbyNavigation.h"
 #include "lobby/NodeFactory.h"
 #include "lobby/PlaceholderPopup.h"
 #include "lobby/PressMask.h"
@@ -106,6 +107,11 @@ engine::Vec2 centreOf(const engine::Node& node) {
     return {node.getContentSize().width / 2.0f, node.getContentSize().height / 2.0f};
 }
 
+void addCentred(engine::Node& parent, engine::Node* child) {
+    child->setPosition(centreOf(parent));
+    parent.addChild(child);
+}
+
 }  // namespace
 
 CommonTopLayer* CommonTopLayer::create(CTLParent parent, bool withBackground) {
@@ -117,6 +123,7 @@ bool CommonTopLayer::init(CTLParent parent, bool withBackground) {
         return false;
     }
     parentKind_ = parent;
+    setName(kName);
     const float unit = (getContentSize().width - kFixedWidth) / (kDesignWidth - kFixedWidth);
     gap_ = 20.0f * unit;
     wideWidth_ = 420.0f * unit;
@@ -167,9 +174,9 @@ void CommonTopLayer::addBar() {
     piggyContent_ = engine::Node::create();
     addSquareButton(kBankName, piggyX, "top-piggy-click.png", &CommonTopLayer::bankBtnTouchUpInside)
         ->addChild(piggyContent_, 0, kContentName);
-    addSquareButton(kSettingName, piggyX + gap_ + kSquareSize, "top-setting-click.png",
-                    &CommonTopLayer::settingBtnTouchUpInside)
-        ->addChild(NodeFactory::sprite("home-top-setting.png"));
+    addCentred(*addSquareButton(kSettingName, piggyX + gap_ + kSquareSize, "top-setting-click.png",
+                                &CommonTopLayer::settingBtnTouchUpInside),
+               NodeFactory::sprite("home-top-setting.png"));
     engine::Sprite* divider = NodeFactory::sprite("home-top-line.png");
     divider->setPosition(width / 2.0f, kItemY);
     bar_->addChild(divider);
@@ -191,9 +198,10 @@ void CommonTopLayer::addLeftItem() {
                  engine::Scheduler::kRepeatForever, kNetworkFirstCheck, kTimeCountKey);
         return;
     }
-    addSquareButton(kBackName, x, "top-setting-click.png", &CommonTopLayer::backBtnTouchUpInside)
-        ->addChild(NodeFactory::sprite(parentKind_ == CTLParentLayer ? "home-top-back.png"
-                                                                     : "home-top-home.png"));
+    addCentred(*addSquareButton(kBackName, x, "top-setting-click.png",
+                                &CommonTopLayer::backBtnTouchUpInside),
+               NodeFactory::sprite(parentKind_ == CTLParentLayer ? "home-top-back.png"
+                                                                 : "home-top-home.png"));
 }
 
 engine::PushButton* CommonTopLayer::addSquareButton(const char* name, float x,
@@ -317,7 +325,8 @@ void CommonTopLayer::updateNetwork() {
 void CommonTopLayer::backBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
     if (parentKind_ != CTLParentLayer) {
-        LobbyNavigation::goToLobby();
+        LoadingScene::replaceWith(
+            [] { return GameApplication::createFirstScene(Server::getIDCode()); });
         return;
     }
     if (engine::Node* host = getParent()) {

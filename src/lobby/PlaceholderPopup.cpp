@@ -19,6 +19,7 @@ bool PlaceholderPopup::init(const std::string& screen) {
         return false;
     }
     screen_ = screen;
+    setName(kName);
     engine::Label* caption =
         NodeFactory::label(screen + "\n" + NodeFactory::text(kCaptionKey), kCaptionFontSize);
     caption->setName(kCaptionName);

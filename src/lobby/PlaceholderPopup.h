@@ -11,6 +11,7 @@
 class PlaceholderPopup : public PopupLayer {
 public:
     static constexpr float kHeight = 500.0f;
+    static constexpr const char* kName = "PlaceholderPopup";
     static constexpr const char* kCaptionKey = "ScreenComingLater";
     static constexpr const char* kCaptionName = "PlaceholderCaption";
 

@@ -199,6 +199,7 @@ bool StatusLayer::init(int page) {
         return false;
     }
     page_ = page;
+    setName(kName);
     topBar_ = CommonTopLayer::create(CTLParentLayer, page == kStatusPage);
     addChild(topBar_);
     const engine::Size& size = getContentSize();

@@ -14,6 +14,7 @@ public:
     static constexpr int kBenefitsPage = 1;
     static constexpr int kQuestionsPage = 2;
     static constexpr float kBottomHeight = 125.0f;
+    static constexpr const char* kName = "StatusLayer";
     static constexpr const char* kContentName = "Content";
     static constexpr const char* kTabNames[] = {"StatusTab", "BenefitsTab", "FAQTab"};
     static constexpr const char* kMaxStatusName = "MaxStatus";

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameApplication.h"
+#include "app/LoadingScene.h"
+#include "app/PlaceholderScene.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/ClippingNode.h"
@@ -16,7 +19,6 @@
 #include "lobby/AccountUpgradeLayer.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/LabelFit.h"
-#include "lobby/LobbyNavigation.h"
 #include "lobby/PlaceholderPopup.h"
 #include "lobby/PressMask.h"
 #include "lobby/StatusLayer.h"
@@ -353,17 +355,20 @@ TEST_F(CommonTopLayerTest, BackRemovesThePageAndTheStatusButtonOfTheStatusPageDo
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
-TEST_F(CommonTopLayerTest, HomeInTheGameGoesToTheLobbyThroughTheInstalledWay) {
-    int trips = 0;
-    LobbyNavigation::install([&trips] { ++trips; });
+TEST_F(CommonTopLayerTest, HomeInTheGameGoesToTheLobbyThroughTheLoadingScene) {
+    Server::setIDCode("ABCDEFGH");
     CommonTopLayer* bar = addBar(CTLParentGame);
     harness_.tap(button(*bar, CommonTopLayer::kBackName));
-    EXPECT_EQ(trips, 1);
     EXPECT_EQ(effects().front(), "click.mp3");
-    LobbyNavigation::install(nullptr);
-    engine::testing::LogCapture log;
-    harness_.tap(button(*bar, CommonTopLayer::kBackName));
-    EXPECT_EQ(trips, 1);
+    harness_.stepFrames(1);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(harness_.director().getRunningScene()), nullptr);
+    runFor(0.5);
+    auto* lobby = dynamic_cast<PlaceholderScene*>(harness_.director().getRunningScene());
+    ASSERT_NE(lobby, nullptr);
+    auto* caption =
+        dynamic_cast<engine::Label*>(lobby->getChildByName(PlaceholderScene::kCaptionName));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), GameApplication::kLobbyCaption);
 }
 
 TEST_F(CommonTopLayerTest, TheNetworkPictureFollowsTheServerClockWithinASecond) {
