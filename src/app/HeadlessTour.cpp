@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/HeadlessSession.h"
+#include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
 #include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
@@ -22,6 +23,8 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"first-scene", &TourSteps::firstScene},
         {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &TourSteps::guestSignIn},
+        {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
+        {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
         {"top-bar", &TopBarTourSteps::topBar},
         {"top-bar-placeholders", &TopBarTourSteps::placeholderPopups},
         {"level-popup", &TopBarTourSteps::levelPopup},

@@ -10,10 +10,11 @@
 #include "engine/text/Label.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
+#include "lobby/ComingNextPopup.h"
 #include "lobby/CommonTopLayer.h"
-#include "lobby/PlaceholderPopup.h"
 #include "lobby/StatusLayer.h"
 #include "net/Server.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -41,6 +42,18 @@ void closeNamed(HeadlessSession& session, const char* name) {
     }
 }
 
+// The stand-in popup the last tap opened, on top of the running scene.
+ComingNextPopup* comingNext(HeadlessSession& session) {
+    const auto& children = session.runningScene()->getChildren();
+    return children.empty() ? nullptr : dynamic_cast<ComingNextPopup*>(children.back().get());
+}
+
+void closeComingNext(HeadlessSession& session) {
+    if (ComingNextPopup* popup = comingNext(session)) {
+        popup->removeFromParent();
+    }
+}
+
 bool opensPage(HeadlessSession& session, const std::string& tab, int page) {
     if (!session.tap(tab)) {
         return false;
@@ -56,12 +69,12 @@ bool opensPage(HeadlessSession& session, const std::string& tab, int page) {
 }  // namespace
 
 bool TopBarTourSteps::topBar(HeadlessSession& session) {
-    engine::Scene* lobby = session.runningScene();
-    CommonTopLayer* bar = CommonTopLayer::create(CTLParentMenu, true);
-    if (lobby == nullptr || bar == nullptr) {
-        return fail("the top bar could not be built on the lobby");
+    // The lobby's last step may have left its message up; it would take the next tap.
+    session.runningScene()->removeChildByName(MessageBox::kNodeName);
+    auto* bar = dynamic_cast<CommonTopLayer*>(session.findNode(CommonTopLayer::kName));
+    if (bar == nullptr) {
+        return fail("the lobby shows no top bar");
     }
-    lobby->addChild(bar);
     session.runFor(kSettleSeconds);
     char coins[64];
     std::snprintf(coins, sizeof coins, "%.2Lf", static_cast<long double>(Server::getUserCoins()));
@@ -78,11 +91,11 @@ bool TopBarTourSteps::topBar(HeadlessSession& session) {
 bool TopBarTourSteps::placeholderPopups(HeadlessSession& session) {
     for (const char* button : {CommonTopLayer::kCoinName, CommonTopLayer::kMonthName,
                                CommonTopLayer::kBankName, CommonTopLayer::kSettingName}) {
-        closeNamed(session, PlaceholderPopup::kName);
+        closeComingNext(session);
         if (!session.tap(barPath(button))) {
             return false;
         }
-        if (session.runningScene()->getChildByName(PlaceholderPopup::kName) == nullptr) {
+        if (comingNext(session) == nullptr) {
             return fail(std::string(button) + " opened no popup");
         }
     }
@@ -90,7 +103,7 @@ bool TopBarTourSteps::placeholderPopups(HeadlessSession& session) {
 }
 
 bool TopBarTourSteps::levelPopup(HeadlessSession& session) {
-    closeNamed(session, PlaceholderPopup::kName);
+    closeComingNext(session);
     if (!session.tap(barPath(CommonTopLayer::kLevelName))) {
         return false;
     }

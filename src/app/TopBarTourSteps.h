@@ -10,7 +10,8 @@ public:
 
     // The lobby's top bar shows the record's coins and level.
     static bool topBar(HeadlessSession& session);
-    // The shop, VIP, bank and settings buttons open their stand-in popups (settings stays open).
+    // The shop, VIP, bank and settings buttons open their coming-next popups (settings stays
+    // open).
     static bool placeholderPopups(HeadlessSession& session);
     // The level button opens the level popup.
     static bool levelPopup(HeadlessSession& session);

@@ -33,10 +33,10 @@
 #include "engine/ui/PushButton.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
+#include "lobby/ComingNextPopup.h"
 #include "lobby/LabelFit.h"
 #include "lobby/LevelProgress.h"
 #include "lobby/NodeFactory.h"
-#include "lobby/PlaceholderPopup.h"
 #include "lobby/PressMask.h"
 #include "lobby/RecordEventNames.h"
 #include "lobby/StatusLayer.h"
@@ -337,21 +337,21 @@ void CommonTopLayer::backBtnTouchUpInside(engine::Ref*, engine::Control::EventTy
 void CommonTopLayer::monthBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
     if (engine::Node* host = getParent()) {
-        host->addChild(PlaceholderPopup::create("VIP"));
+        host->addChild(ComingNextPopup::create("VIP"));
     }
 }
 
 void CommonTopLayer::bankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
     if (engine::Node* host = getParent()) {
-        host->addChild(PlaceholderPopup::create("Bank"));
+        host->addChild(ComingNextPopup::create("Bank"));
     }
 }
 
 void CommonTopLayer::settingBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
     if (engine::Node* host = getParent()) {
-        host->addChild(PlaceholderPopup::create("Settings"));
+        host->addChild(ComingNextPopup::create("Settings"));
     }
 }
 
@@ -369,7 +369,7 @@ void CommonTopLayer::statusLevelBtnTouchUpInside(engine::Ref*, engine::Control::
 void CommonTopLayer::coinBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
     if (engine::Node* host = getParent()) {
-        host->addChild(PlaceholderPopup::create("Shop"));
+        host->addChild(ComingNextPopup::create("Shop"));
     }
 }
 

@@ -28,7 +28,7 @@ class Sprite;
 class CommonTopLayer : public engine::Layer {
 public:
     static constexpr float kBarHeight = 80.0f;
-    static constexpr const char* kName = "TopBar";
+    static constexpr const char* kName = "TopLayer";
     static constexpr const char* kCoinAddKey = "CoinAdd";
     static constexpr const char* kExpAddKey = "ExpAdd";
     static constexpr const char* kTimeCountKey = "TimeCount";

@@ -36,7 +36,6 @@ const char* const kPlainKeys[] = {
     "LoadInfoFailed",
     "GuestName",
     "AppName",
-    "ScreenComingLater",
     "LoginFailed2",
     "Won",
     "Lines",

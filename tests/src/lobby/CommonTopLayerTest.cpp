@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameApplication.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/ClippingNode.h"
@@ -17,9 +15,10 @@
 #include "engine/ui/PushButton.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
+#include "lobby/ComingNextPopup.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/LabelFit.h"
-#include "lobby/PlaceholderPopup.h"
+#include "lobby/MenuScene.h"
 #include "lobby/PressMask.h"
 #include "lobby/StatusLayer.h"
 #include "net/Server.h"
@@ -314,13 +313,9 @@ TEST_F(CommonTopLayerTest, EveryButtonPlaysTheClickFirstThenOpensItsScreen) {
         ASSERT_EQ(scene_->getChildrenCount(), before + 1) << row.button;
         engine::Node* opened = scene_->getChildren().back().get();
         if (row.placeholder != nullptr) {
-            auto* placeholder = dynamic_cast<PlaceholderPopup*>(opened);
+            auto* placeholder = dynamic_cast<ComingNextPopup*>(opened);
             ASSERT_NE(placeholder, nullptr) << row.button;
-            EXPECT_EQ(placeholder->getScreen(), row.placeholder);
-            auto* caption = dynamic_cast<engine::Label*>(
-                placeholder->getWindow()->getChildByName(PlaceholderPopup::kCaptionName));
-            ASSERT_NE(caption, nullptr);
-            EXPECT_NE(caption->getString().find("later version"), std::string::npos);
+            EXPECT_EQ(placeholder->getCaption(), std::string(row.placeholder) + " — coming next");
         }
         opened->removeFromParent();
     }
@@ -363,12 +358,9 @@ TEST_F(CommonTopLayerTest, HomeInTheGameGoesToTheLobbyThroughTheLoadingScene) {
     harness_.stepFrames(1);
     EXPECT_NE(dynamic_cast<LoadingScene*>(harness_.director().getRunningScene()), nullptr);
     runFor(0.5);
-    auto* lobby = dynamic_cast<PlaceholderScene*>(harness_.director().getRunningScene());
+    auto* lobby = dynamic_cast<MenuScene*>(harness_.director().getRunningScene());
     ASSERT_NE(lobby, nullptr);
-    auto* caption =
-        dynamic_cast<engine::Label*>(lobby->getChildByName(PlaceholderScene::kCaptionName));
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->getString(), GameApplication::kLobbyCaption);
+    EXPECT_NE(lobby->getChildByName(CommonTopLayer::kName), nullptr);
 }
 
 TEST_F(CommonTopLayerTest, TheNetworkPictureFollowsTheServerClockWithinASecond) {

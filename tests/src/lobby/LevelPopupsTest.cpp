@@ -15,7 +15,7 @@
 #include "engine/ui/PushButton.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
-#include "lobby/PlaceholderPopup.h"
+#include "lobby/ComingNextPopup.h"
 #include "net/Server.h"
 #include "tests/src/lobby/LobbyFixture.h"
 #include "ui/Holdable.h"
@@ -145,7 +145,7 @@ TEST_F(LevelPopupsTest, PopupsOverTheSlotMachineHoldItsSpinsUntilTheyClose) {
     game->addChild(levelUp);
     AccountLevelLayer* level = AccountLevelLayer::create();
     game->addChild(level);
-    PlaceholderPopup* shop = PlaceholderPopup::create("Shop");
+    ComingNextPopup* shop = ComingNextPopup::create("Shop");
     game->addChild(shop);
     EXPECT_EQ(game->holdCount, 3);
     // The topmost popup takes every touch: close from the top down.
