@@ -8,6 +8,7 @@
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
+#include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
@@ -24,6 +25,14 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"guest-sign-in", &TourSteps::guestSignIn},
         {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
         {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
+        {"top-bar", &TopBarTourSteps::topBar},
+        {"top-bar-placeholders", &TopBarTourSteps::placeholderPopups},
+        {"level-popup", &TopBarTourSteps::levelPopup},
+        {"level-up", &TopBarTourSteps::levelUp},
+        {"status-page", &TopBarTourSteps::statusPage},
+        {"status-benefits", &TopBarTourSteps::statusBenefits},
+        {"status-questions", &TopBarTourSteps::statusQuestions},
+        {"status-back", &TopBarTourSteps::statusBack},
     };
 }
 

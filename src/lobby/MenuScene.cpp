@@ -57,7 +57,6 @@ constexpr float kBadgeDigitsRise = 12.0f;
 constexpr int kDigitWidth = 25;
 constexpr int kDigitHeight = 32;
 constexpr engine::Vec2 kLockPosition{100.0f, 100.0f};
-constexpr engine::Rect kBackgroundInsets{2.0f, 383.0f, 1.0f, 2.0f};
 
 // The scroll offset of the theme list, kept between lobbies so the list reopens where it was.
 engine::Vec2 savedOffset;
@@ -111,18 +110,7 @@ bool MenuScene::init() {
 }
 
 engine::Layer* MenuScene::createTopLayer() {
-    // The top bar's hosting point: CommonTopLayer::create(CTLParentMenu, true) takes this
-    // layer's place, with its background and bar, once it exists.
-    engine::Layer* host = engine::Layer::create();
-    host->setName(kTopLayerName);
-    host->setContentSize(getContentSize());
-    if (engine::NineSliceSprite* background =
-            engine::NineSliceSprite::createWithSpriteFrameName("home-bg.png", kBackgroundInsets)) {
-        background->setContentSize(getContentSize());
-        background->setPosition(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
-        host->addChild(background);
-    }
-    return host;
+    return CommonTopLayer::create(CTLParentMenu, true);
 }
 
 void MenuScene::addThemeList(engine::Layer& host) {
