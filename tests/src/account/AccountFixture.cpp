@@ -2,7 +2,9 @@
 
 #include "config/BuildConfig.h"
 #include "device/LocalLanguage.h"
+#include "device/LumoUtilsMethods.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -22,16 +24,40 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
+std::optional<engine::JavaValue> CompanionClass::callStaticMethod(
+    std::string_view method, std::string_view signature,
+    std::span<const engine::JavaValue> arguments) {
+    if (method == LumoUtilsMethods::kGetMobileId.name &&
+        signature == LumoUtilsMethods::kGetMobileId.signature) {
+        return std::string(GameHarness::kDeviceUID);
+    }
+    if (method == LumoUtilsMethods::kAppShare.name &&
+        signature == LumoUtilsMethods::kAppShare.signature) {
+        shared.push_back(std::get<std::string>(arguments[0]));
+        return std::monostate();
+    }
+    if (method == LumoUtilsMethods::kSkipMarket.name &&
+        signature == LumoUtilsMethods::kSkipMarket.signature) {
+        ++marketVisits;
+        return std::monostate();
+    }
+    return std::nullopt;
+}
+
 AccountFixture::AccountFixture() : savedSearchPaths_(files().getSearchPaths()) {
+    engine::JavaBridge::registerProvider(std::string(LumoUtilsMethods::kClassName), companion_);
     engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
     files().setSearchPaths({kContent + "/sound", kContent + "/data", kContent + "/hd"});
     files().purgeCachedEntries();
-    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texture.plist"));
+    for (const char* sheet : {"texture.plist", "texturetourgirl.plist"}) {
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet));
+    }
     scene_ = game_.runScene(engine::Scene::create());
     game_.signIn();
 }
 
 AccountFixture::~AccountFixture() {
+    engine::JavaBridge::unregisterProvider(LumoUtilsMethods::kClassName);
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     files().setSearchPaths(savedSearchPaths_);

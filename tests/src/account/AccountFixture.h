@@ -1,15 +1,32 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/JavaClassProvider.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/GameHarness.h"
 
-// The account popups over a plain running scene, with the generated pictures and string tables
-// and a signed-in player.
+// Stands in for the companion class: the harness's device identifier, and what is shared and
+// rated.
+class CompanionClass : public engine::JavaClassProvider {
+public:
+    std::optional<engine::JavaValue> callStaticMethod(
+        std::string_view method, std::string_view signature,
+        std::span<const engine::JavaValue> arguments) override;
+
+    std::vector<std::string> shared;
+    int marketVisits = 0;
+};
+
+// The account popups over a plain running scene, with the generated pictures and string tables,
+// the companion class and a signed-in player.
 class AccountFixture : public ::testing::Test {
 protected:
     AccountFixture();
@@ -32,6 +49,7 @@ protected:
     void answerRecordLoad(const std::string& uid, const std::string& coins);
 
     GameHarness game_;
+    std::shared_ptr<CompanionClass> companion_ = std::make_shared<CompanionClass>();
     engine::Scene* scene_ = nullptr;
 
 private:

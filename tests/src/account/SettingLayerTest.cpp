@@ -118,6 +118,18 @@ TEST_F(SettingLayerTest, ATouchThatLeavesTheRowRemovesTheHighlightAndDoesNothing
     EXPECT_TRUE(game_.effectsPlayedSince(mark).empty());
 }
 
+TEST_F(SettingLayerTest, TheShareAndRateRowsReachTheCompanionClass) {
+    openSettings();
+    ASSERT_TRUE(game_.tap(kRows + SettingRow::nameOf(SettingLayer::kShareRow)));
+    ASSERT_EQ(companion_->shared.size(), 1u);
+    const std::string expected = "Come and spin with me in " + text("AppName") + "!";
+    EXPECT_EQ(companion_->shared[0].substr(0, expected.size()), expected);
+
+    ASSERT_TRUE(game_.tap(kRows + SettingRow::nameOf(SettingLayer::kRateRow)));
+    EXPECT_EQ(companion_->marketVisits, 1);
+    EXPECT_EQ(childNames(), std::vector<std::string>{SettingLayer::kName});
+}
+
 TEST_F(SettingLayerTest, TheAccountLineNamesTheStoredAccountKind) {
     const std::pair<PassportType, const char*> cases[] = {
         {PassportType::Guest, "LoginedGuest"},
