@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AccountTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/MissingResourceLog.h"
 #include "app/TourSteps.h"
@@ -16,9 +17,16 @@ HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directo
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
-        {"start-up", &TourSteps::startUp},          {"loading-scene", &TourSteps::loadingScene},
-        {"first-scene", &TourSteps::firstScene},    {"theme-symbols", &TourSteps::themeSymbols},
+        {"start-up", &TourSteps::startUp},
+        {"loading-scene", &TourSteps::loadingScene},
+        {"first-scene", &TourSteps::firstScene},
+        {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &TourSteps::guestSignIn},
+        {"settings-switches", &AccountTourSteps::settingsSwitches},
+        {"redeem-code", &AccountTourSteps::redeemCode},
+        {"redeem-used-code", &AccountTourSteps::redeemUsedCode},
+        {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
+        {"logout", &AccountTourSteps::logout},
     };
 }
 
