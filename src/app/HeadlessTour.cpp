@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AccountTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
@@ -33,6 +34,11 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"status-benefits", &TopBarTourSteps::statusBenefits},
         {"status-questions", &TopBarTourSteps::statusQuestions},
         {"status-back", &TopBarTourSteps::statusBack},
+        {"settings-switches", &AccountTourSteps::settingsSwitches},
+        {"redeem-code", &AccountTourSteps::redeemCode},
+        {"redeem-used-code", &AccountTourSteps::redeemUsedCode},
+        {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
+        {"logout", &AccountTourSteps::logout},
     };
 }
 
