@@ -154,10 +154,10 @@ void Server::serverHandshake() {
         [lt](bool ok, const std::string& json) { onHandshakeAnswer(ok, json, lt); }, false, true);
 }
 
-void Server::login(Done done) {
+void Server::login(Done done, const std::string& accessToken) {
     const std::int64_t lt = unixNow();
     LoginAccount account = LoginAccount::stored();
-    const protocol::ParameterMap params{
+    protocol::ParameterMap params{
         {"pt", std::to_string(static_cast<int>(account.type))},
         {"pa", account.account},
         {"pn", CipherUtils::base64Encrypt(getPassportNickname(false))},
@@ -165,6 +165,9 @@ void Server::login(Done done) {
         {"pf", kPlatformCode},
         {"lt", std::to_string(lt)},
     };
+    if (!accessToken.empty()) {
+        params.emplace("tk", accessToken);
+    }
     connect(
         "login", params,
         [lt, account = std::move(account), done = std::move(done)](
@@ -188,7 +191,8 @@ void Server::loadInfo(Done done, bool showMask) {
 }
 
 void Server::changePassport(PassportType type, const std::string& account,
-                            const std::string& nickname, const std::string& pictureUrl, Done done) {
+                            const std::string& nickname, const std::string& pictureUrl, Done done,
+                            const std::string& accessToken) {
     RecordSaveBatch batch;
     const bool stored = setPassportType(type) && setPassportAccount(account) &&
                         setPassportNickname(nickname) && setPassportImageUrl(pictureUrl) &&
@@ -201,7 +205,7 @@ void Server::changePassport(PassportType type, const std::string& account,
         report(done, true);
         return;
     }
-    login(std::move(done));
+    login(std::move(done), accessToken);
 }
 
 void Server::setServerTime(std::int64_t serverTime) {
