@@ -30,11 +30,10 @@ public:
     // Installs a browser login process-wide, answering on the Director's main-thread queue.
     static void install(Settings settings);
 
+private:
     // The page the browser is sent to, for the redirect and state of a login.
     std::string authorizationUrl(const LoopbackRedirect& redirect,
                                  const std::vector<std::string>& permissions) const;
-
-private:
     void signIn(const std::vector<std::string>& permissions, std::uint64_t attempt) override;
     void abandonSignIn() override;
     void onRedirect(std::uint64_t attempt, LoopbackRedirect::Outcome outcome);

@@ -44,7 +44,6 @@ public:
     // The listener must stay alive while set; answers that arrive while none is set are dropped.
     void setListener(SocialLoginListener* listener) { listener_ = listener; }
     void removeListener() { listener_ = nullptr; }
-    SocialLoginListener* getListener() const { return listener_; }
 
     // Signs in, replacing the session; a login still running is abandoned without an answer.
     // The listener hears onLogin once.
