@@ -56,7 +56,7 @@ bool GameServer::start(std::string& error) {
     codec_ = std::make_unique<protocol::MessageCodec>(settings_.cipherPass);
     auto dispatcher = std::make_unique<Dispatcher>(*codec_, *store, clock_, logger_);
     dispatcher->limitRates(settings_.playerRequestsPerSecond, settings_.addressRequestsPerSecond);
-    SessionEndpoints::addTo(*dispatcher);
+    SessionEndpoints::addTo(*dispatcher, settings_.devIdentity);
     OtherInfoEndpoints::addTo(*dispatcher);
     GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_);
     RewardEndpoints::addTo(*dispatcher);

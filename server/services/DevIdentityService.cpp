@@ -44,20 +44,30 @@ Outcome<DevSession> DevIdentityService::login(Store& store, std::string_view nam
 
 Outcome<DevIdentity> DevIdentityService::authorize(Store& store, std::string_view userId,
                                                    std::string_view accessToken, std::int64_t now) {
-    std::optional<std::string> owner;
-    std::optional<DevIdentity> identity;
+    std::optional<Outcome<DevIdentity>> outcome;
     const bool read = store.read([&](Transaction& transaction) {
-        owner = DevIdentityRepository::tokenOwner(transaction, Sha256::hexDigest(accessToken), now);
-        identity = owner && *owner == userId ? DevIdentityRepository::find(transaction, userId)
-                                             : std::nullopt;
+        outcome = authorize(transaction, userId, accessToken, now);
         return true;
     });
-    if (!read) {
+    if (!read || !outcome) {
         return Outcome<DevIdentity>::failure("store_failed");
     }
-    if (accessToken.empty() || !owner) {
+    return std::move(*outcome);
+}
+
+Outcome<DevIdentity> DevIdentityService::authorize(Transaction& transaction,
+                                                   std::string_view userId,
+                                                   std::string_view accessToken, std::int64_t now) {
+    if (accessToken.empty()) {
         return Outcome<DevIdentity>::failure("invalid_token");
     }
+    const auto owner =
+        DevIdentityRepository::tokenOwner(transaction, Sha256::hexDigest(accessToken), now);
+    if (!owner) {
+        return Outcome<DevIdentity>::failure("invalid_token");
+    }
+    auto identity =
+        *owner == userId ? DevIdentityRepository::find(transaction, userId) : std::nullopt;
     if (!identity) {
         return Outcome<DevIdentity>::failure("foreign_token");
     }

@@ -36,6 +36,9 @@ public:
     // "invalid_token" (unknown or expired) and "foreign_token" (another account's).
     static Outcome<DevIdentity> authorize(Store& store, std::string_view userId,
                                           std::string_view accessToken, std::int64_t now);
+    // The same check inside a transaction that is open already (the game's login).
+    static Outcome<DevIdentity> authorize(Transaction& transaction, std::string_view userId,
+                                          std::string_view accessToken, std::int64_t now);
     // The account's friends: every other account.
     static Outcome<std::vector<DevIdentity>> friends(Store& store, const DevIdentity& identity);
 

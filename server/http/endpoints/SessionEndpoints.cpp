@@ -6,6 +6,7 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
+#include "server/services/DevIdentityService.h"
 #include "server/services/SessionService.h"
 
 namespace server {
@@ -16,6 +17,7 @@ constexpr std::size_t kMaxAccountLength = 128;
 constexpr std::size_t kMaxNicknameBytes = 128;
 constexpr std::size_t kMaxPictureUrlBytes = 1024;
 constexpr std::size_t kMaxIdCodeLength = 32;
+constexpr std::size_t kMaxAccessTokenLength = 128;
 
 bool isPictureUrl(std::string_view url) {
     return url.empty() || url.starts_with("https://") || url.starts_with("http://");
@@ -27,9 +29,11 @@ std::string decimal(std::int64_t value) {
 
 }  // namespace
 
-void SessionEndpoints::addTo(Dispatcher& dispatcher) {
+void SessionEndpoints::addTo(Dispatcher& dispatcher, bool devIdentity) {
     dispatcher.addCustom("handshake", &SessionEndpoints::handshake);
-    dispatcher.addCommand("login", &SessionEndpoints::login);
+    dispatcher.addCommand("login", [devIdentity](const Request& request, Transaction& transaction) {
+        return login(request, transaction, devIdentity);
+    });
     dispatcher.addQuery("loadinfo", &SessionEndpoints::loadInfo);
 }
 
@@ -51,7 +55,7 @@ Answer SessionEndpoints::handshake(const Request& request, Store& store) {
     return answer;
 }
 
-Answer SessionEndpoints::login(const Request& request, Transaction& transaction) {
+Answer SessionEndpoints::login(const Request& request, Transaction& transaction, bool devIdentity) {
     ParameterReader reader(request.parameters);
     const auto type = reader.integer("pt", 0, 9);
     const auto account = reader.token("pa", kMaxAccountLength);
@@ -68,6 +72,12 @@ Answer SessionEndpoints::login(const Request& request, Transaction& transaction)
     if (!isPictureUrl(*pictureUrl)) {
         return Answer::fail("invalid_parameter:pi");
     }
+    if (*type == Passport::kFacebook) {
+        if (const auto refusal = socialRefusal(request, transaction, *account, devIdentity);
+            !refusal.empty()) {
+            return Answer::fail(refusal);
+        }
+    }
     const Passport passport{static_cast<int>(*type), std::string(*account), *nickname, *pictureUrl,
                             static_cast<int>(*platform)};
     const auto result = SessionService::login(transaction, passport, request.now);
@@ -79,6 +89,20 @@ Answer SessionEndpoints::login(const Request& request, Transaction& transaction)
         .setString("time", decimal(result->joinTime))
         .setString("lt", decimal(request.clientTime));
     return answer;
+}
+
+std::string SessionEndpoints::socialRefusal(const Request& request, Transaction& transaction,
+                                            std::string_view account, bool devIdentity) {
+    if (!devIdentity) {
+        return "unverifiable_social_login";
+    }
+    ParameterReader reader(request.parameters);
+    const auto token = reader.token("tk", kMaxAccessTokenLength);
+    if (!token) {
+        return reader.reason();
+    }
+    const auto identity = DevIdentityService::authorize(transaction, account, *token, request.now);
+    return identity ? std::string() : std::string(identity.reason());
 }
 
 Answer SessionEndpoints::loadInfo(const Request& request, Transaction& transaction) {

@@ -9,6 +9,7 @@
 #include "server/base/Clock.h"
 #include "server/http/HttpServer.h"
 #include "server/http/ParameterReader.h"
+#include "server/http/web/DevAuthorizationPage.h"
 #include "server/services/AvatarPainter.h"
 #include "server/services/DevIdentityService.h"
 
@@ -26,6 +27,7 @@ constexpr int kInvalidTokenCode = 190;
 constexpr int kPermissionCode = 200;
 constexpr std::size_t kMaxBodyBytes = 1024;
 constexpr std::string_view kBearer = "Bearer ";
+constexpr std::size_t kMaxFormBytes = 2048;
 constexpr const char* kUserPath = R"(/graph/([0-9]{1,20}))";
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -46,6 +48,31 @@ std::string text(const rapidjson::StringBuffer& buffer) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// The sign-in pages are never cached or framed, and load nothing but their inline style.
+WebResponse htmlPage(int status, std::string body) {
+    return {status,
+            "text/html; charset=utf-8",
+            std::move(body),
+            {{"Cache-Control", "no-store"},
+             {"Content-Security-Policy",
+              "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
+             {"Referrer-Policy", "no-referrer"}}};
+}
+
+std::string field(const DevAuthorizationPage::Fields& fields, std::string_view name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+bool isValidRedirect(std::string_view redirectUri, std::string_view state) {
+    return DevAuthorizationPage::isLoopbackRedirect(redirectUri) &&
+           DevAuthorizationPage::isState(state);
+}
+
+constexpr std::string_view kRedirectRefusal =
+    "This sign-in page answers only a program on this computer: it needs a loopback "
+    "redirect_uri and a state.";
+
 std::string route(std::string_view path) {
     return std::string(DevIdentityRoutes::kRoot) + std::string(path);
 }
@@ -56,6 +83,10 @@ void DevIdentityRoutes::addTo(HttpServer& http, Store& store, const Clock& clock
                               AvatarLinks links) {
     http.addPost(route("/login"), [&store, &clock](const WebRequest& request) {
         return login(store, clock, request);
+    });
+    http.addGet(route("/authorize"), &DevIdentityRoutes::authorizationForm);
+    http.addPost(route("/authorize"), [&store, &clock](const WebRequest& request) {
+        return authorize(store, clock, request);
     });
     http.addGet(route(kUserPath), [&store, &clock](const WebRequest& request) {
         return profile(store, clock, request);
@@ -97,6 +128,45 @@ WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, const Web
     writer.Int64(session->expiresIn);
     writer.EndObject();
     return WebResponse::json(200, text(buffer));
+}
+
+WebResponse DevIdentityRoutes::authorizationForm(const WebRequest& request) {
+    DevAuthorizationPage::Fields fields(request.query.begin(), request.query.end());
+    const std::string redirectUri = field(fields, "redirect_uri");
+    const std::string state = field(fields, "state");
+    if (!isValidRedirect(redirectUri, state)) {
+        return htmlPage(kBadRequest, DevAuthorizationPage::refusal(kRedirectRefusal));
+    }
+    return htmlPage(200, DevAuthorizationPage::form(redirectUri, state, ""));
+}
+
+WebResponse DevIdentityRoutes::authorize(Store& store, const Clock& clock,
+                                         const WebRequest& request) {
+    DevAuthorizationPage::Fields fields;
+    if (request.body.size() > kMaxFormBytes ||
+        !DevAuthorizationPage::parseForm(request.body, fields) ||
+        !isValidRedirect(field(fields, "redirect_uri"), field(fields, "state"))) {
+        return htmlPage(kBadRequest, DevAuthorizationPage::refusal(kRedirectRefusal));
+    }
+    const std::string redirectUri = field(fields, "redirect_uri");
+    const std::string state = field(fields, "state");
+    const std::string name = field(fields, "name");
+    const auto session = ParameterReader::isPlainUtf8(name)
+                             ? DevIdentityService::login(store, name, clock.now())
+                             : Outcome<DevSession>::failure("invalid_name");
+    if (!session) {
+        const bool refused = session.reason() != "store_failed";
+        return htmlPage(refused ? kBadRequest : kServerError,
+                        DevAuthorizationPage::form(
+                            redirectUri, state,
+                            refused ? "Enter a name of 1 to 64 characters without blanks at "
+                                      "either end."
+                                    : "The sign-in failed; try again."));
+    }
+    // Every value is unreserved URL text (digits, hex digits, the checked state).
+    return WebResponse::redirect(redirectUri + "?state=" + state + "&access_token=" +
+                                 session->accessToken + "&user_id=" + session->identity.userId +
+                                 "&expires_in=" + std::to_string(session->expiresIn));
 }
 
 WebResponse DevIdentityRoutes::profile(Store& store, const Clock& clock,

@@ -14,7 +14,8 @@ class Store;
 
 // The development identity provider's HTTP face under /dev-identity (docs/protocol.md
 // "Development identity provider"): a login that gives a user identifier and access token for
-// a name, and Graph-like reads of the account, its picture and its friends.
+// a name, the sign-in page of desktop programs with its loopback redirect, and Graph-like reads
+// of the account, its picture and its friends.
 class DevIdentityRoutes {
 public:
     static constexpr std::string_view kRoot = "/dev-identity";
@@ -24,6 +25,10 @@ public:
 
 private:
     static WebResponse login(Store& store, const Clock& clock, const WebRequest& request);
+    // The sign-in form for a loopback "redirect_uri" and a "state".
+    static WebResponse authorizationForm(const WebRequest& request);
+    // The form's answer: a fresh token, handed to the loopback redirect with the state unchanged.
+    static WebResponse authorize(Store& store, const Clock& clock, const WebRequest& request);
     static WebResponse profile(Store& store, const Clock& clock, const WebRequest& request);
     static WebResponse picture(Store& store, const Clock& clock, const AvatarLinks& links,
                                const WebRequest& request);

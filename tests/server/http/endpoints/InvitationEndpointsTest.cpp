@@ -21,19 +21,10 @@ std::string lowerCase(std::string text) {
 class InvitationEndpointsTest : public EconomyFixture {
 protected:
     void SetUp() override {
-        inviter_ = facebookLogin("1001", "Zoë");
+        inviter_ = server_.socialLogin("Zoë");
         friend_ = server_.guestLogin("friend-device");
     }
 
-    std::string facebookLogin(const std::string& account, const std::string& name) {
-        return server_
-            .ok("login", {{"pt", "3"},
-                          {"pa", account},
-                          {"pn", protocol::Base64::encode(name)},
-                          {"pi", ""},
-                          {"pf", "2"}})["uid"]
-            .GetString();
-    }
     rapidjson::Document accept(const std::string& player, const std::string& code) {
         return send("acceptInvitation", {{"me", player}, {"code", code}});
     }

@@ -17,16 +17,6 @@ protected:
     std::int64_t playerId(const std::string& idCode) {
         return StoreQueries::playerId(server_.store(), idCode);
     }
-    std::string facebookLogin(const std::string& account, const std::string& name,
-                              const std::string& picture) {
-        return server_
-            .ok("login", {{"pt", "3"},
-                          {"pa", account},
-                          {"pn", protocol::Base64::encode(name)},
-                          {"pi", protocol::Base64::encode(picture)},
-                          {"pf", "2"}})["uid"]
-            .GetString();
-    }
     // Sets the standing the boards rank by; coin amounts in millionths.
     void standing(const std::string& idCode, int level, std::int64_t exp, std::int64_t coins,
                   std::int64_t statusPoints, std::int64_t topWin) {
@@ -57,7 +47,7 @@ protected:
 };
 
 TEST_F(RankEndpointsTest, FourBoardsRankByTheirValueInTheClientsFormats) {
-    const std::string ann = facebookLogin("1000001", "Ann Lee", "https://pictures.example/ann");
+    const std::string ann = server_.socialLogin("Ann Lee", "https://pictures.example/ann");
     const std::string bob = server_.guestLogin("device-bob");
     const std::string cid = server_.guestLogin("device-cid");
     standing(ann, 5, 10, 100'000'000'000, 30, 2'000'500'000);

@@ -18,6 +18,24 @@ std::string base64(std::string_view text) {
 
 class SessionEndpointsTest : public ::testing::Test {
 protected:
+    struct PlayerProfile {
+        std::string nickname;
+        std::string picture;
+        std::int64_t passportType = -1;
+    };
+
+    PlayerProfile profileOf(const std::string& idCode) {
+        PlayerProfile profile;
+        server_.store().read([&](Transaction& transaction) {
+            auto row = transaction.queryOne(
+                "SELECT nickname, picture_url, passport_type FROM players WHERE id_code = ?",
+                {idCode});
+            profile = {row->text(0), row->text(1), row->integer(2)};
+            return true;
+        });
+        return profile;
+    }
+
     TestServer server_;
 };
 
@@ -60,31 +78,81 @@ TEST_F(SessionEndpointsTest, GuestLoginCreatesOnePlayerPerDeviceAndFindsItAgain)
 }
 
 TEST_F(SessionEndpointsTest, FacebookLoginKeepsTheProfileItBringsUpToDate) {
+    const TestServer::SocialAccount zoe = server_.devIdentity("Zoë 李");
     const std::string uid =
         server_
-            .ok("login", {{"pt", "3"},
-                          {"pa", "1000123"},
-                          {"pn", base64("Zoë 李")},
-                          {"pi", base64("https://pictures.example/1000123.png")},
-                          {"pf", "2"}})["uid"]
+            .ok("login", TestServer::socialLoginParameters(
+                             zoe, "Zoë 李", "https://pictures.example/zoe.png"))["uid"]
             .GetString();
     server_.clock().advance(5);
-    server_.ok("login",
-               {{"pt", "3"}, {"pa", "1000123"}, {"pn", base64("Zoe")}, {"pi", ""}, {"pf", "2"}});
-    std::string nickname;
-    std::string picture;
-    server_.store().read([&](Transaction& transaction) {
-        auto row = transaction.queryOne(
-            "SELECT nickname, picture_url, passport_type FROM players WHERE id_code = ?", {uid});
-        nickname = row->text(0);
-        picture = row->text(1);
-        EXPECT_EQ(row->integer(2), 3);
-        return true;
-    });
-    EXPECT_EQ(nickname, "Zoe");
-    EXPECT_EQ(picture, "");
+    server_.ok("login", TestServer::socialLoginParameters(zoe, "Zoe", ""));
+    const PlayerProfile profile = profileOf(uid);
+    EXPECT_EQ(profile.nickname, "Zoe");
+    EXPECT_EQ(profile.picture, "");
+    EXPECT_EQ(profile.passportType, 3);
     // A guest on a device whose identifier equals the Facebook id is another account.
-    EXPECT_NE(server_.guestLogin("1000123"), uid);
+    EXPECT_NE(server_.guestLogin(zoe.userId), uid);
+}
+
+// The user identifier of a social account is public; only the identity provider's token for
+// that very account signs in as it, and a refused login changes nothing.
+TEST_F(SessionEndpointsTest, SocialLoginIsRefusedWithoutTheAccountsOwnValidToken) {
+    const TestServer::SocialAccount ann = server_.devIdentity("Ann Lee");
+    const TestServer::SocialAccount bob = server_.devIdentity("Bob");
+    const std::string uid =
+        server_
+            .ok("login", TestServer::socialLoginParameters(ann, "Ann Lee",
+                                                           "https://pictures.example/a"))["uid"]
+            .GetString();
+    const std::int64_t players = countRows(server_.store(), "SELECT COUNT(*) FROM players");
+
+    struct Case {
+        const char* name;
+        std::string token;  // "" sends no "tk" at all
+    };
+    const std::vector<Case> forgeries{
+        {"no token", ""},
+        {"a made-up token", std::string(64, 'a')},
+        {"a token of another account", bob.accessToken},
+        {"a malformed token", "not a token!"},
+    };
+    for (const Case& forgery : forgeries) {
+        protocol::ParameterMap parameters = TestServer::socialLoginParameters(
+            {ann.userId, forgery.token}, "Mallory", "https://evil.example/m.png");
+        if (forgery.token.empty()) {
+            parameters.erase("tk");
+        }
+        parameters.emplace("lt", server_.lt());
+        EXPECT_EQ(server_.call("login", parameters), R"({"status":"fail"})") << forgery.name;
+    }
+    // A forged identifier of an account that never played creates no player either.
+    auto unknown =
+        TestServer::socialLoginParameters({"1000000000000042", bob.accessToken}, "Mallory", "");
+    unknown.emplace("lt", server_.lt());
+    EXPECT_EQ(server_.call("login", unknown), R"({"status":"fail"})");
+    // Tokens expire after a day.
+    server_.clock().advance(24 * 3600 + 1);
+    auto expired = TestServer::socialLoginParameters(ann, "Mallory", "");
+    expired.emplace("lt", server_.lt());
+    EXPECT_EQ(server_.call("login", expired), R"({"status":"fail"})");
+
+    const PlayerProfile profile = profileOf(uid);
+    EXPECT_EQ(profile.nickname, "Ann Lee");
+    EXPECT_EQ(profile.picture, "https://pictures.example/a");
+    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), players);
+    // The account's own fresh token still signs in, and guests need no token.
+    EXPECT_EQ(server_.socialLogin("Ann Lee"), uid);
+    EXPECT_FALSE(server_.guestLogin("device-1").empty());
+}
+
+TEST(SessionEndpointsWithoutProviderTest, RefusesEverySocialLoginItCannotCheck) {
+    TestServer server(false);
+    auto parameters = TestServer::socialLoginParameters({"1000000000000042", std::string(64, 'a')},
+                                                        "Mallory", "");
+    parameters.emplace("lt", server.lt());
+    EXPECT_EQ(server.call("login", parameters), R"({"status":"fail"})");
+    EXPECT_EQ(countRows(server.store(), "SELECT COUNT(*) FROM players"), 0);
+    EXPECT_FALSE(server.guestLogin("device-1").empty());
 }
 
 TEST_F(SessionEndpointsTest, LoginRefusesMalformedOrUnsupportedAccounts) {
