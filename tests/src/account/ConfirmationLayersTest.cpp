@@ -13,6 +13,7 @@
 #include "app/LoadingScene.h"
 #include "app/PlaceholderScene.h"
 #include "engine/director/Director.h"
+#include "lobby/MenuScene.h"
 #include "net/Server.h"
 #include "tests/src/account/AccountFixture.h"
 #include "ui/CommonUtils.h"
@@ -124,9 +125,12 @@ TEST_F(ConfirmationLayersTest, GuestConfirmSignsInAsTheDeviceAndTheSignedInScene
     game_.stepFrames(1);
     answerRecordLoad("NEWGUEST", "5000.000000");
 
-    PlaceholderScene* next = waitForPlaceholder();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getCaption(), GameApplication::kLobbyCaption);
+    EXPECT_TRUE(game_.runUntil(
+        [] {
+            return dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene()) !=
+                   nullptr;
+        },
+        2.0));
     EXPECT_EQ(Server::getIDCode(), "NEWGUEST");
     EXPECT_TRUE(game_.messageBoxes().texts().empty());
 }

@@ -104,7 +104,8 @@ TEST_F(SessionEndpointsTest, SocialLoginIsRefusedWithoutTheAccountsOwnValidToken
             .ok("login", TestServer::socialLoginParameters(ann, "Ann Lee",
                                                            "https://pictures.example/a"))["uid"]
             .GetString();
-    const std::int64_t players = countRows(server_.store(), "SELECT COUNT(*) FROM players");
+    const std::int64_t players =
+        StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players");
 
     struct Case {
         const char* name;
@@ -139,7 +140,7 @@ TEST_F(SessionEndpointsTest, SocialLoginIsRefusedWithoutTheAccountsOwnValidToken
     const PlayerProfile profile = profileOf(uid);
     EXPECT_EQ(profile.nickname, "Ann Lee");
     EXPECT_EQ(profile.picture, "https://pictures.example/a");
-    EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), players);
+    EXPECT_EQ(StoreQueries::integer(server_.store(), "SELECT COUNT(*) FROM players"), players);
     // The account's own fresh token still signs in, and guests need no token.
     EXPECT_EQ(server_.socialLogin("Ann Lee"), uid);
     EXPECT_FALSE(server_.guestLogin("device-1").empty());
@@ -151,7 +152,7 @@ TEST(SessionEndpointsWithoutProviderTest, RefusesEverySocialLoginItCannotCheck) 
                                                         "Mallory", "");
     parameters.emplace("lt", server.lt());
     EXPECT_EQ(server.call("login", parameters), R"({"status":"fail"})");
-    EXPECT_EQ(countRows(server.store(), "SELECT COUNT(*) FROM players"), 0);
+    EXPECT_EQ(StoreQueries::integer(server.store(), "SELECT COUNT(*) FROM players"), 0);
     EXPECT_FALSE(server.guestLogin("device-1").empty());
 }
 
