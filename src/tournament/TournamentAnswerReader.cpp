@@ -25,7 +25,9 @@ std::optional<std::vector<Tournament>> TournamentAnswerReader::readTournaments(
     for (const AnswerObject& element : answer->objectsOf(kList)) {
         Tournament tournament;
         tournament.gid = element.numberOr<int>("gid", 0);
-        if (!Theme::isOpened(tournament.gid, static_cast<int>(level))) {
+        const bool namesTheme = tournament.gid >= Theme::kFirstTheme &&
+                                tournament.gid < Theme::kFirstTheme + Theme::kThemeCount;
+        if (!namesTheme || !Theme::isOpened(tournament.gid, static_cast<int>(level))) {
             continue;
         }
         tournament.prize = element.textOr("prize", "");
