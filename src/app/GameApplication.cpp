@@ -15,6 +15,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "net/Server.h"
+#include "tournament/TournamentAwardLayer.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
 
@@ -45,6 +46,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     // The record reads the device identifier and the string table through these hooks.
     DeviceServices::install();
+    TournamentAwardLayer::install();
     setUpDisplay();
     setUpSearchPaths();
     installNetwork();

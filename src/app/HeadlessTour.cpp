@@ -8,6 +8,7 @@
 #include "app/HeadlessSession.h"
 #include "app/MissingResourceLog.h"
 #include "app/TourSteps.h"
+#include "app/TournamentTourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "net/Server.h"
@@ -16,9 +17,17 @@ HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directo
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
-        {"start-up", &TourSteps::startUp},          {"loading-scene", &TourSteps::loadingScene},
-        {"first-scene", &TourSteps::firstScene},    {"theme-symbols", &TourSteps::themeSymbols},
+        {"start-up", &TourSteps::startUp},
+        {"loading-scene", &TourSteps::loadingScene},
+        {"first-scene", &TourSteps::firstScene},
+        {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &TourSteps::guestSignIn},
+        {"tournament-list", &TournamentTourSteps::tournamentList},
+        {"tournament-introduction", &TournamentTourSteps::tournamentIntroduction},
+        {"rank-level", &TournamentTourSteps::rankLevel},
+        {"rank-riches", &TournamentTourSteps::rankRiches},
+        {"rank-points", &TournamentTourSteps::rankPoints},
+        {"rank-top-win", &TournamentTourSteps::rankTopWin},
     };
 }
 
