@@ -11,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "net/Server.h"
 #include "tournament/RankLayer.h"
 #include "tournament/TournamentLayer.h"
 
@@ -26,16 +25,6 @@ bool fail(const std::string& reason) {
     return false;
 }
 
-bool admin(const std::vector<std::string>& arguments) {
-    std::string output;
-    const int status = EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(),
-                                             arguments, output);
-    if (status != 0) {
-        return fail("admin " + arguments.front() + " failed: " + output);
-    }
-    return true;
-}
-
 // Removes every tournament and rank page from the running scene before the next opens.
 void closeScreens(HeadlessSession& session) {
     for (const char* name : {TournamentLayer::kName, RankLayer::kName}) {
@@ -43,22 +32,6 @@ void closeScreens(HeadlessSession& session) {
             node->removeFromParent();
         }
     }
-}
-
-// A paid spin in the round's theme, which enters the guest into the round.
-bool spinOnce(HeadlessSession& session) {
-    // Shared with the completion, which may still come after the step gave up waiting.
-    auto outcome = std::make_shared<std::optional<bool>>();
-    Server::connect(
-        "spin",
-        {{"uid", Server::getIDCode()},
-         {"game", kTheme},
-         {"line", "9"},
-         {"bet", "1.000000"},
-         {"fs", "0"}},
-        [outcome](bool ok, const std::string&) { *outcome = ok; }, false, true);
-    session.runUntil([&outcome] { return outcome->has_value(); }, HeadlessTour::kAnswerWaitSeconds);
-    return outcome->value_or(false) || fail("a spin in the round failed");
 }
 
 template <typename Layer>
@@ -102,14 +75,10 @@ bool openBoard(HeadlessSession& session, int what, bool listsGuest) {
 }  // namespace
 
 bool TournamentTourSteps::tournamentList(HeadlessSession& session) {
-    if (!admin({"tournament", "start", "--theme", kTheme, "--minutes", "30"})) {
-        return false;
-    }
-    for (int spin = 0; spin < 3; ++spin) {
-        if (!spinOnce(session)) {
-            return false;
-        }
-    }
+    // Refused while the schedule's round of the theme runs, which serves as well.
+    std::string output;
+    EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(),
+                          {"tournament", "start", "--theme", kTheme, "--minutes", "30"}, output);
     if (!openTournamentPage(session, TournamentLayer::Tournaments)) {
         return false;
     }

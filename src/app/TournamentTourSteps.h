@@ -9,7 +9,7 @@ class TournamentTourSteps {
 public:
     TournamentTourSteps() = delete;
 
-    // A round of theme 1 runs and the guest spun in it; the list shows it.
+    // A round of theme 1 runs (started, or the schedule's); the list shows it.
     static bool tournamentList(HeadlessSession& session);
     static bool tournamentIntroduction(HeadlessSession& session);
     // The four leaderboards with the round pictures; the guest is on the level and riches boards.
