@@ -11,6 +11,7 @@
 #include "app/MissingResourceLog.h"
 #include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
+#include "app/TournamentTourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "net/Server.h"
@@ -38,6 +39,12 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"redeem-code", &AccountTourSteps::redeemCode},
         {"redeem-used-code", &AccountTourSteps::redeemUsedCode},
         {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
+        {"tournament-list", &TournamentTourSteps::tournamentList},
+        {"tournament-introduction", &TournamentTourSteps::tournamentIntroduction},
+        {"rank-level", &TournamentTourSteps::rankLevel},
+        {"rank-riches", &TournamentTourSteps::rankRiches},
+        {"rank-points", &TournamentTourSteps::rankPoints},
+        {"rank-top-win", &TournamentTourSteps::rankTopWin},
         {"logout", &AccountTourSteps::logout},
     };
 }
