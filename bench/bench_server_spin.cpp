@@ -21,7 +21,7 @@
 #include "server/services/DeviceRandomSource.h"
 #include "server/services/SessionService.h"
 #include "server/services/SpinService.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "server/services/BankFeed.h"
 
 #include "server/base/Coins.h"
-#include "server/store/Ledger.h"
+#include "server/store/economy/Ledger.h"
 
 namespace server {
 

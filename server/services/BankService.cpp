@@ -3,8 +3,8 @@
 #include <string>
 
 #include "server/base/Coins.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 

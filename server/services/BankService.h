@@ -6,8 +6,8 @@
 
 #include "server/services/CoinCredit.h"
 #include "server/services/Outcome.h"
-#include "server/store/BankRepository.h"
 #include "server/store/Transaction.h"
+#include "server/store/economy/BankRepository.h"
 
 namespace server {
 

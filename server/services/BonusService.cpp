@@ -4,8 +4,8 @@
 #include <string>
 
 #include "server/services/TournamentScoring.h"
-#include "server/store/BonusGameRepository.h"
-#include "server/store/Ledger.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/play/BonusGameRepository.h"
 
 namespace server {
 namespace {

@@ -8,9 +8,9 @@
 #include "server/math/GameMath.h"
 #include "server/services/Outcome.h"
 #include "server/services/RandomSource.h"
-#include "server/store/FreeSpinRepository.h"
-#include "server/store/PlayerStandingRepository.h"
 #include "server/store/Store.h"
+#include "server/store/play/FreeSpinRepository.h"
+#include "server/store/players/PlayerStandingRepository.h"
 
 namespace server {
 

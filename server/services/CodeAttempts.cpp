@@ -1,6 +1,6 @@
 #include "server/services/CodeAttempts.h"
 
-#include "server/store/CodeAttemptRepository.h"
+#include "server/store/economy/CodeAttemptRepository.h"
 
 namespace server {
 

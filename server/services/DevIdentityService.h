@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "server/services/Outcome.h"
-#include "server/store/DevIdentityRepository.h"
 #include "server/store/Store.h"
+#include "server/store/players/DevIdentityRepository.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
 #include "server/services/GameInfoService.h"
 
-#include "server/store/PlayerRepository.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 

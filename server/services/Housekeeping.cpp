@@ -4,8 +4,8 @@
 
 #include "server/base/Logger.h"
 #include "server/services/TournamentSettlement.h"
-#include "server/store/DevIdentityRepository.h"
-#include "server/store/NoticeRepository.h"
+#include "server/store/players/DevIdentityRepository.h"
+#include "server/store/social/NoticeRepository.h"
 
 namespace server {
 

@@ -4,11 +4,11 @@
 
 #include "server/services/CodeAttempts.h"
 #include "server/services/IdCodeGenerator.h"
-#include "server/store/CodeAttemptRepository.h"
-#include "server/store/InvitationRepository.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerDirectory.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/economy/CodeAttemptRepository.h"
+#include "server/store/economy/InvitationRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerDirectory.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {

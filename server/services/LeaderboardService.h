@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "server/services/Outcome.h"
-#include "server/store/LeaderboardRepository.h"
 #include "server/store/Store.h"
+#include "server/store/social/LeaderboardRepository.h"
 
 namespace server {
 

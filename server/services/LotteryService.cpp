@@ -4,10 +4,10 @@
 
 #include "server/services/LotteryWheel.h"
 #include "server/services/TimeBonusService.h"
-#include "server/store/Ledger.h"
-#include "server/store/LotteryRepository.h"
-#include "server/store/PlayerRepository.h"
-#include "server/store/PlayerRewardRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/economy/LotteryRepository.h"
+#include "server/store/players/PlayerRepository.h"
+#include "server/store/players/PlayerRewardRepository.h"
 
 namespace server {
 namespace {

@@ -1,7 +1,7 @@
 #include "server/services/OtherInfoService.h"
 
 #include "server/services/TournamentSettlement.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "server/services/Outcome.h"
-#include "server/store/NoticeRepository.h"
 #include "server/store/Store.h"
-#include "server/store/TournamentResultRepository.h"
+#include "server/store/social/NoticeRepository.h"
+#include "server/store/social/TournamentResultRepository.h"
 
 namespace server {
 

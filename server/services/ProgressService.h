@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "server/math/PlayerProgress.h"
-#include "server/store/PlayerStandingRepository.h"
+#include "server/store/players/PlayerStandingRepository.h"
 
 namespace server {
 

@@ -3,9 +3,9 @@
 #include "server/base/Coins.h"
 #include "server/services/CodeAttempts.h"
 #include "server/services/IdCodeGenerator.h"
-#include "server/store/CodeAttemptRepository.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/economy/CodeAttemptRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "server/services/CoinCredit.h"
 #include "server/services/Outcome.h"
-#include "server/store/RedeemCodeRepository.h"
 #include "server/store/Transaction.h"
+#include "server/store/economy/RedeemCodeRepository.h"
 
 namespace server {
 

@@ -2,11 +2,11 @@
 
 #include "server/services/IdCodeGenerator.h"
 #include "server/services/TimeBonusService.h"
-#include "server/store/DeviceRepository.h"
-#include "server/store/Ledger.h"
-#include "server/store/LoginRepository.h"
-#include "server/store/MembershipRepository.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/DeviceRepository.h"
+#include "server/store/players/LoginRepository.h"
+#include "server/store/players/MembershipRepository.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "server/base/Coins.h"
 #include "server/services/Outcome.h"
-#include "server/store/Passport.h"
-#include "server/store/PlayerRecord.h"
 #include "server/store/Store.h"
+#include "server/store/players/Passport.h"
+#include "server/store/players/PlayerRecord.h"
 
 namespace server {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
-#include "server/store/PlayerRewardRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
+#include "server/store/players/PlayerRewardRepository.h"
 
 namespace server {
 namespace {

@@ -8,12 +8,12 @@
 #include "server/services/BankFeed.h"
 #include "server/services/ProgressService.h"
 #include "server/services/TournamentScoring.h"
-#include "server/store/BonusGameRepository.h"
-#include "server/store/FreeSpinRepository.h"
-#include "server/store/Ledger.h"
-#include "server/store/NoticeRepository.h"
-#include "server/store/PlayerStandingRepository.h"
-#include "server/store/SpinRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/play/BonusGameRepository.h"
+#include "server/store/play/FreeSpinRepository.h"
+#include "server/store/play/SpinRepository.h"
+#include "server/store/players/PlayerStandingRepository.h"
+#include "server/store/social/NoticeRepository.h"
 
 namespace server {
 namespace {

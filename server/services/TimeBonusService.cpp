@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "server/store/Ledger.h"
-#include "server/store/MembershipRepository.h"
-#include "server/store/PlayerRepository.h"
-#include "server/store/PlayerRewardRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/MembershipRepository.h"
+#include "server/store/players/PlayerRepository.h"
+#include "server/store/players/PlayerRewardRepository.h"
 
 namespace server {
 

@@ -6,8 +6,8 @@
 #include "server/base/Coins.h"
 #include "server/services/CoinCredit.h"
 #include "server/services/Outcome.h"
-#include "server/store/PlayerRecord.h"
 #include "server/store/Transaction.h"
+#include "server/store/players/PlayerRecord.h"
 
 namespace server {
 

@@ -5,8 +5,8 @@
 
 #include "server/math/ThemeInfo.h"
 #include "server/services/Outcome.h"
-#include "server/store/TournamentRoundRepository.h"
 #include "server/store/Transaction.h"
+#include "server/store/social/TournamentRoundRepository.h"
 
 namespace server {
 

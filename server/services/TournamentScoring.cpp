@@ -2,7 +2,7 @@
 
 #include "server/math/ThemeCatalog.h"
 #include "server/services/TournamentRounds.h"
-#include "server/store/TournamentEntryRepository.h"
+#include "server/store/social/TournamentEntryRepository.h"
 
 namespace server {
 

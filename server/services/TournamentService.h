@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "server/services/Outcome.h"
-#include "server/store/TournamentEntryRepository.h"
-#include "server/store/TournamentResultRepository.h"
-#include "server/store/TournamentRoundRepository.h"
 #include "server/store/Transaction.h"
+#include "server/store/social/TournamentEntryRepository.h"
+#include "server/store/social/TournamentResultRepository.h"
+#include "server/store/social/TournamentRoundRepository.h"
 
 namespace server {
 

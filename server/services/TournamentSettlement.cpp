@@ -4,11 +4,11 @@
 
 #include "server/services/TournamentPrizes.h"
 #include "server/services/TournamentSchedule.h"
-#include "server/store/Ledger.h"
-#include "server/store/NoticeRepository.h"
-#include "server/store/TournamentEntryRepository.h"
-#include "server/store/TournamentPrizeRepository.h"
-#include "server/store/TournamentResultRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/social/NoticeRepository.h"
+#include "server/store/social/TournamentEntryRepository.h"
+#include "server/store/social/TournamentPrizeRepository.h"
+#include "server/store/social/TournamentResultRepository.h"
 
 namespace server {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "server/store/Store.h"
-#include "server/store/TournamentRoundRepository.h"
+#include "server/store/social/TournamentRoundRepository.h"
 
 namespace server {
 

@@ -7,7 +7,7 @@
 #include "server/services/CoinCredit.h"
 #include "server/services/Outcome.h"
 #include "server/store/Transaction.h"
-#include "server/store/VipRepository.h"
+#include "server/store/economy/VipRepository.h"
 
 namespace server {
 

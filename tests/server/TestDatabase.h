@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/store/PostgresConnection.h"
+#include "server/store/postgres/PostgresConnection.h"
 
 namespace server::testing {
 

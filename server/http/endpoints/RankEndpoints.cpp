@@ -8,7 +8,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/services/LeaderboardService.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {

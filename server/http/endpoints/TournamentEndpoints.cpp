@@ -10,7 +10,7 @@
 #include "server/services/TournamentPrizes.h"
 #include "server/services/TournamentService.h"
 #include "server/services/TournamentSettlement.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {

@@ -12,9 +12,9 @@
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
 #include "server/services/SessionService.h"
-#include "server/store/Ledger.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
+#include "server/store/economy/Ledger.h"
 
 namespace server::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "../TestServer.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 

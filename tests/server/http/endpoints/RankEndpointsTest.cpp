@@ -5,8 +5,8 @@
 
 #include "../TestServer.h"
 #include "protocol/Base64.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {

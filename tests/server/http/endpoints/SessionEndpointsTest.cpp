@@ -5,8 +5,8 @@
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/services/IdCodeGenerator.h"
-#include "server/store/Ledger.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
 
 namespace server::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "server/math/ThemeCatalog.h"
 #include "server/services/TournamentRounds.h"
 #include "server/services/TournamentScoring.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {
