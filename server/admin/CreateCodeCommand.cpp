@@ -7,7 +7,7 @@
 #include "server/admin/AdminFormat.h"
 #include "server/base/Clock.h"
 #include "server/base/Coins.h"
-#include "server/services/RedeemService.h"
+#include "server/services/economy/RedeemService.h"
 #include "server/store/Store.h"
 
 namespace server {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "server/base/Logger.h"
-#include "server/services/TournamentSettlement.h"
+#include "server/services/social/TournamentSettlement.h"
 #include "server/store/players/DevIdentityRepository.h"
 #include "server/store/social/NoticeRepository.h"
 

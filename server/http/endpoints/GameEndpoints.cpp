@@ -6,9 +6,9 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/BonusService.h"
-#include "server/services/GameInfoService.h"
-#include "server/services/SpinService.h"
+#include "server/services/play/BonusService.h"
+#include "server/services/play/GameInfoService.h"
+#include "server/services/play/SpinService.h"
 
 namespace server {
 namespace {

@@ -6,7 +6,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/InvitationService.h"
+#include "server/services/economy/InvitationService.h"
 
 namespace server {
 namespace {

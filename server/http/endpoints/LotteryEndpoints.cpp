@@ -5,8 +5,8 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/LotteryService.h"
 #include "server/services/RandomSource.h"
+#include "server/services/economy/LotteryService.h"
 
 namespace server {
 

@@ -7,7 +7,7 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/OtherInfoService.h"
+#include "server/services/social/OtherInfoService.h"
 
 namespace server {
 namespace {

@@ -7,7 +7,7 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/LeaderboardService.h"
+#include "server/services/social/LeaderboardService.h"
 #include "server/store/players/PlayerRepository.h"
 
 namespace server {

@@ -3,7 +3,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/RedeemService.h"
+#include "server/services/economy/RedeemService.h"
 
 namespace server {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "server/http/Answer.h"
 #include "server/http/Request.h"
-#include "server/services/CoinCredit.h"
+#include "server/services/economy/CoinCredit.h"
 
 namespace server {
 

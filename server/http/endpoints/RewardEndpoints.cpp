@@ -3,8 +3,8 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/ShopRewardService.h"
-#include "server/services/TimeBonusService.h"
+#include "server/services/economy/ShopRewardService.h"
+#include "server/services/economy/TimeBonusService.h"
 
 namespace server {
 namespace {

@@ -6,7 +6,7 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/SessionService.h"
+#include "server/services/session/SessionService.h"
 
 namespace server {
 namespace {

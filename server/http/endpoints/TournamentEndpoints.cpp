@@ -7,9 +7,9 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/TournamentPrizes.h"
-#include "server/services/TournamentService.h"
-#include "server/services/TournamentSettlement.h"
+#include "server/services/social/TournamentPrizes.h"
+#include "server/services/social/TournamentService.h"
+#include "server/services/social/TournamentSettlement.h"
 #include "server/store/players/PlayerRepository.h"
 
 namespace server {

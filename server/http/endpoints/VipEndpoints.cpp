@@ -5,7 +5,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/VipService.h"
+#include "server/services/economy/VipService.h"
 
 namespace server {
 

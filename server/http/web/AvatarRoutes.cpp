@@ -3,8 +3,8 @@
 #include <string>
 
 #include "server/http/HttpServer.h"
-#include "server/services/AvatarLinks.h"
-#include "server/services/AvatarPainter.h"
+#include "server/services/avatars/AvatarLinks.h"
+#include "server/services/avatars/AvatarPainter.h"
 
 namespace server {
 

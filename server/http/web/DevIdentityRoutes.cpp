@@ -9,8 +9,8 @@
 #include "server/base/Clock.h"
 #include "server/http/HttpServer.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/AvatarPainter.h"
-#include "server/services/DevIdentityService.h"
+#include "server/services/avatars/AvatarPainter.h"
+#include "server/services/session/DevIdentityService.h"
 
 namespace server {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "server/http/WebRequest.h"
 #include "server/http/WebResponse.h"
-#include "server/services/AvatarLinks.h"
+#include "server/services/avatars/AvatarLinks.h"
 
 namespace server {
 

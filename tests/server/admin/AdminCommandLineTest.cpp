@@ -11,7 +11,7 @@
 #include "server/base/Coins.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
-#include "server/services/SessionService.h"
+#include "server/services/session/SessionService.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
 #include "server/store/economy/Ledger.h"

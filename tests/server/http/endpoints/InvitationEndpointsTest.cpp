@@ -5,8 +5,8 @@
 #include "EconomyFixture.h"
 #include "protocol/Base64.h"
 #include "server/base/Coins.h"
-#include "server/services/CodeAttempts.h"
-#include "server/services/InvitationService.h"
+#include "server/services/economy/CodeAttempts.h"
+#include "server/services/economy/InvitationService.h"
 
 namespace server::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "EconomyFixture.h"
 #include "server/base/Coins.h"
-#include "server/services/CodeAttempts.h"
-#include "server/services/RedeemService.h"
+#include "server/services/economy/CodeAttempts.h"
+#include "server/services/economy/RedeemService.h"
 
 namespace server::testing {
 namespace {

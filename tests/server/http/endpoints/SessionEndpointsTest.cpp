@@ -4,7 +4,7 @@
 
 #include "../TestServer.h"
 #include "protocol/Base64.h"
-#include "server/services/IdCodeGenerator.h"
+#include "server/services/session/IdCodeGenerator.h"
 #include "server/store/Store.h"
 #include "server/store/economy/Ledger.h"
 

@@ -2,7 +2,7 @@
 
 #include "../../PngFile.h"
 #include "../TestServer.h"
-#include "server/services/AvatarPainter.h"
+#include "server/services/avatars/AvatarPainter.h"
 
 namespace server::testing {
 namespace {
