@@ -107,10 +107,13 @@ int SqliteStore::schemaVersion() {
 }
 
 bool SqliteStore::read(const Work& work) {
-    SqliteConnection* reader = acquireReader();
-    const bool done = run(*reader, "BEGIN", work);
-    releaseReader(reader);
-    return done;
+    // Gives the reader back to the pool however the work ends, a throw included.
+    struct Lease {
+        SqliteStore& store;
+        SqliteConnection* reader;
+        ~Lease() { store.releaseReader(reader); }
+    } lease{*this, acquireReader()};
+    return run(*lease.reader, "BEGIN", work);
 }
 
 bool SqliteStore::write(const Work& work) {
@@ -210,7 +213,14 @@ bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Wor
         return false;
     }
     SqliteTransaction transaction(connection, logger_);
-    const bool commit = work(transaction) && !transaction.failed();
+    bool commit = false;
+    try {
+        commit = work(transaction) && !transaction.failed();
+    } catch (...) {
+        // A reader left inside its transaction would keep its old snapshot for good.
+        connection.runStatement("ROLLBACK");
+        throw;
+    }
     if (commit && connection.runStatement("COMMIT")) {
         return true;
     }
