@@ -31,6 +31,8 @@ CLI::App* CreateCodeCommand::define(CLI::App& admin) {
         ->check(CLI::PositiveNumber)
         ->excludes(inDays);
     auto* code = command->add_option("--code", code_, "The code itself (default: random)");
+    command->add_flag("--force", force_, "Accept a chosen code shorter than 10 characters")
+        ->needs(code);
     command->add_option("--count", count_, "How many random codes")
         ->check(CLI::Range(1, kMostCodesAtOnce))
         ->excludes(code)
@@ -42,6 +44,12 @@ int CreateCodeCommand::run(AdminContext& context) {
     const auto coins = Coins::parse(coins_);
     if (!coins || *coins <= 0) {
         context.err << "--coins expects a positive amount such as 5000 or 12.5\n";
+        return 1;
+    }
+    const auto chosen = RedeemService::canonicalCode(code_);
+    if (!code_.empty() && !force_ && chosen && chosen->size() < kShortestUnforcedCode) {
+        context.err << "refused: short_code (a code shorter than " << kShortestUnforcedCode
+                    << " characters can be guessed; --force stores it anyway)\n";
         return 1;
     }
     const std::int64_t now = context.clock.now();

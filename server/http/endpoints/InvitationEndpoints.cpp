@@ -24,7 +24,7 @@ void InvitationEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer InvitationEndpoints::loadInvitee(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -41,7 +41,7 @@ Answer InvitationEndpoints::loadInvitee(const Request& request, Transaction& tra
 
 Answer InvitationEndpoints::acceptInvitation(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto code = reader.text("code", kMaxTypedCodeLength);
     if (reader.failed()) {
         return Answer::fail(reader.reason());
@@ -59,7 +59,7 @@ Answer InvitationEndpoints::acceptInvitation(const Request& request, Transaction
 
 Answer InvitationEndpoints::getReward(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }

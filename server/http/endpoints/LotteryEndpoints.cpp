@@ -19,7 +19,7 @@ void LotteryEndpoints::addTo(Dispatcher& dispatcher, RandomSource& random) {
 Answer LotteryEndpoints::lottery(const Request& request, Transaction& transaction,
                                  RandomSource& random) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto stage = reader.integer("type", LotteryService::kStageOne, LotteryService::kStageTwo);
     if (reader.failed()) {
         return Answer::fail(reader.reason());

@@ -19,7 +19,7 @@ void RedeemEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer RedeemEndpoints::redeem(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("uid");
     const auto code = reader.text("code", kMaxTypedCodeLength);
     if (reader.failed()) {
         return Answer::fail(reader.reason());

@@ -15,7 +15,6 @@ constexpr std::size_t kMaxDeviceIdLength = 128;
 constexpr std::size_t kMaxAccountLength = 128;
 constexpr std::size_t kMaxNicknameBytes = 128;
 constexpr std::size_t kMaxPictureUrlBytes = 1024;
-constexpr std::size_t kMaxIdCodeLength = 32;
 
 bool isPictureUrl(std::string_view url) {
     return url.empty() || url.starts_with("https://") || url.starts_with("http://");
@@ -83,7 +82,7 @@ Answer SessionEndpoints::login(const Request& request, Transaction& transaction)
 
 Answer SessionEndpoints::loadInfo(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", kMaxIdCodeLength);
+    const auto idCode = reader.idCode("uid");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }

@@ -34,14 +34,11 @@ std::optional<std::string> InvitationService::canonicalCode(std::string_view cod
     while (!code.empty() && isSpace(code.back())) {
         code.remove_suffix(1);
     }
-    if (code.size() != IdCodeGenerator::kLength) {
-        return std::nullopt;
-    }
     std::string canonical;
     for (char c : code) {
         canonical += upper(c);
     }
-    if (canonical.find_first_not_of(IdCodeGenerator::kAlphabet) != std::string::npos) {
+    if (!IdCodeGenerator::isIdCode(canonical)) {
         return std::nullopt;
     }
     return canonical;

@@ -43,7 +43,7 @@ std::optional<std::string> RedeemService::canonicalCode(std::string_view code) {
 }
 
 std::string RedeemService::randomCode() {
-    return IdCodeGenerator::generate() + IdCodeGenerator::generate();
+    return IdCodeGenerator::generate(kRandomCodeLength);
 }
 
 Outcome<Redemption> RedeemService::redeem(Transaction& transaction, std::string_view idCode,

@@ -25,6 +25,8 @@ class RedeemService {
 public:
     static constexpr std::size_t kShortestCode = 4;
     static constexpr std::size_t kLongestCode = 32;
+    // Random codes hold 80 bits: far beyond what throw-away accounts could try.
+    static constexpr std::size_t kRandomCodeLength = 16;
     static constexpr int kMostUses = 1'000'000;
 
     static Outcome<Redemption> redeem(Transaction& transaction, std::string_view idCode,

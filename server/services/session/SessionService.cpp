@@ -11,7 +11,7 @@
 namespace server {
 namespace {
 
-// Collisions among 32^8 codes are rare; a few draws make a failure practically impossible.
+// Collisions among 32^13 codes are rare; a few draws make a failure practically impossible.
 constexpr int kIdCodeAttempts = 8;
 
 }  // namespace

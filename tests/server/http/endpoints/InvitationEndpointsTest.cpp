@@ -94,6 +94,14 @@ TEST_F(InvitationEndpointsTest, OwnUnknownAndNewerPlayersCodesAreNotAccepted) {
     EXPECT_EQ(result(inviter_, friend_), "fail");
 }
 
+TEST_F(InvitationEndpointsTest, AnEarlierEightLetterCodeIsStillAnInvitationCode) {
+    server_.store().write([&](Transaction& transaction) {
+        return transaction.execute("UPDATE players SET id_code = 'K7P2QX9M' WHERE id_code = ?",
+                                   {inviter_}) == 1;
+    });
+    EXPECT_EQ(result(friend_, "k7p2qx9m"), "ok");
+}
+
 TEST_F(InvitationEndpointsTest, TheInviterClaimsEachFriendOnceForAtMostTenFriends) {
     const auto none = claim();
     ASSERT_TRUE(none.IsObject());

@@ -50,7 +50,8 @@ TEST_F(SessionEndpointsTest, GuestLoginCreatesOnePlayerPerDeviceAndFindsItAgain)
         server_.ok("login", {{"pt", "0"}, {"pa", "device-1"}, {"pn", ""}, {"pi", ""}, {"pf", "2"}});
     ASSERT_TRUE(first.IsObject());
     const std::string idCode = first["uid"].GetString();
-    ASSERT_EQ(idCode.size(), IdCodeGenerator::kLength);
+    // The code is the request's only credential: 13 letters of 5 bits, at least 64 random bits.
+    ASSERT_EQ(idCode.size(), 13u);
     EXPECT_EQ(idCode.find_first_not_of(IdCodeGenerator::kAlphabet), std::string::npos);
     EXPECT_STREQ(first["time"].GetString(), std::to_string(TestServer::kStartTime).c_str());
     EXPECT_STREQ(first["lt"].GetString(), server_.lt().c_str());
@@ -65,6 +66,23 @@ TEST_F(SessionEndpointsTest, GuestLoginCreatesOnePlayerPerDeviceAndFindsItAgain)
     EXPECT_NE(server_.guestLogin("device-2"), idCode);
     EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM players"), 2);
     EXPECT_EQ(countRows(server_.store(), "SELECT COUNT(*) FROM logins"), 3);
+}
+
+TEST_F(SessionEndpointsTest, PlayersWithEarlierEightLetterCodesStillLoadTheirRecord) {
+    const std::string idCode = server_.guestLogin("device-1");
+    const std::string legacy = "K7P2QX9M";
+    server_.store().write([&](Transaction& transaction) {
+        return transaction.execute("UPDATE players SET id_code = ? WHERE id_code = ?",
+                                   {legacy, idCode}) == 1;
+    });
+    const auto answer = server_.ok("loadinfo", {{"uid", legacy}});
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_EQ(answer["uid"].GetString(), legacy);
+    for (const char* malformed : {"K7P2QX9", "K7P2QX9MK7P2QX9M", "k7p2qx9m", "K7P2QX9O"}) {
+        EXPECT_EQ(server_.call("loadinfo", {{"uid", malformed}, {"lt", server_.lt()}}),
+                  R"({"status":"fail"})")
+            << malformed;
+    }
 }
 
 TEST_F(SessionEndpointsTest, FacebookLoginKeepsTheProfileItBringsUpToDate) {
