@@ -61,7 +61,9 @@ void HttpServer::configure(int workerThreads) {
     server_->Post(kEndpointPattern,
                   [this](const httplib::Request& request, httplib::Response& response) {
                       const std::string endpoint = request.matches[1];
-                      auto answer = handler_(endpoint, request.body, request.remote_addr);
+                      const auto forwarded = request.get_header_value("X-Forwarded-For");
+                      const RequestOrigin origin(request.remote_addr, forwarded);
+                      auto answer = handler_(endpoint, request.body, origin);
                       if (answer) {
                           response.set_content(*answer, "text/plain");
                       } else {
@@ -95,6 +97,8 @@ void HttpServer::serveWeb(const WebHandler& handler, const httplib::Request& req
     }
     web.authorization = request.get_header_value("Authorization");
     web.body = request.body;
+    web.peerAddress = request.remote_addr;
+    web.forwardedFor = request.get_header_value("X-Forwarded-For");
     WebResponse answer{500, "text/plain", "", {}};
     try {
         answer = handler(web);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "server/http/RequestOrigin.h"
 #include "server/http/WebRequest.h"
 #include "server/http/WebResponse.h"
 
@@ -28,7 +29,7 @@ class HttpServer {
 public:
     // The answer body, or nothing to cut the connection instead of answering.
     using RequestHandler = std::function<std::optional<std::string>(
-        std::string_view endpoint, std::string_view body, std::string_view remoteAddress)>;
+        std::string_view endpoint, std::string_view body, const RequestOrigin& origin)>;
     // A plain route beside the protocol: pictures and the development identity provider.
     using WebHandler = std::function<WebResponse(const WebRequest&)>;
 

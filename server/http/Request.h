@@ -16,6 +16,9 @@ struct Request {
     std::int64_t now = 0;
     // The client's "lt", echoed by the answers that change identity or credit coins.
     std::int64_t clientTime = 0;
+    // Whether the client's address may still make a write that no player vouches for (a device
+    // note, a new guest account); a handler that makes one says so on its answer.
+    bool mayWriteAnonymously = true;
 };
 
 }  // namespace server

@@ -16,6 +16,9 @@ struct WebRequest {
     // The Authorization header, "" when absent.
     std::string authorization;
     std::string body;
+    // The connection's peer, and the X-Forwarded-For header ("" when absent).
+    std::string peerAddress;
+    std::string forwardedFor;
 };
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/services/session/PictureUrlPolicy.h"
+
 namespace server {
 
 class Answer;
@@ -12,11 +14,12 @@ struct Request;
 // record.
 class SessionEndpoints {
 public:
-    static void addTo(Dispatcher& dispatcher);
+    static void addTo(Dispatcher& dispatcher, PictureUrlPolicy pictures);
 
 private:
     static Answer handshake(const Request& request, Store& store);
-    static Answer login(const Request& request, Transaction& transaction);
+    static Answer login(const PictureUrlPolicy& pictures, const Request& request,
+                        Transaction& transaction);
     static Answer loadInfo(const Request& request, Transaction& transaction);
 };
 

@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "server/base/Clock.h"
+#include "server/base/NetworkAddress.h"
 #include "server/http/HttpServer.h"
 #include "server/http/ParameterReader.h"
 #include "server/services/avatars/AvatarPainter.h"
@@ -18,12 +19,16 @@ namespace {
 constexpr int kBadRequest = 400;
 constexpr int kUnauthorized = 401;
 constexpr int kForbidden = 403;
+constexpr int kNotFound = 404;
+constexpr int kTooManyRequests = 429;
 constexpr int kServerError = 500;
 // The social network's error codes for a malformed request, a bad token and a missing
 // permission.
 constexpr int kInvalidParameterCode = 100;
 constexpr int kInvalidTokenCode = 190;
 constexpr int kPermissionCode = 200;
+// The social network's code for an application over its request limit.
+constexpr int kRateLimitCode = 4;
 constexpr std::size_t kMaxBodyBytes = 1024;
 constexpr std::string_view kBearer = "Bearer ";
 constexpr const char* kUserPath = R"(/graph/([0-9]{1,20}))";
@@ -52,24 +57,54 @@ std::string route(std::string_view path) {
 
 }  // namespace
 
-void DevIdentityRoutes::addTo(HttpServer& http, Store& store, const Clock& clock,
-                              AvatarLinks links) {
-    http.addPost(route("/login"), [&store, &clock](const WebRequest& request) {
-        return login(store, clock, request);
-    });
-    http.addGet(route(kUserPath), [&store, &clock](const WebRequest& request) {
-        return profile(store, clock, request);
-    });
+void DevIdentityRoutes::addTo(HttpServer& http, Store& store, const Clock& clock, AvatarLinks links,
+                              DevIdentityAccess access, ClientGate& gate) {
+    http.addPost(route("/login"),
+                 guarded(access, gate, [&store, &clock, &gate](const WebRequest& request) {
+                     return login(store, clock, gate, request);
+                 }));
+    http.addGet(route(kUserPath),
+                guarded(access, gate, [&store, &clock](const WebRequest& request) {
+                    return profile(store, clock, request);
+                }));
     http.addGet(route(std::string(kUserPath) + "/picture"),
-                [&store, &clock, links = std::move(links)](const WebRequest& request) {
-                    return picture(store, clock, links, request);
-                });
-    http.addGet(
-        route(std::string(kUserPath) + "/friends"),
-        [&store, &clock](const WebRequest& request) { return friends(store, clock, request); });
+                guarded(access, gate,
+                        [&store, &clock, links = std::move(links)](const WebRequest& request) {
+                            return picture(store, clock, links, request);
+                        }));
+    http.addGet(route(std::string(kUserPath) + "/friends"),
+                guarded(access, gate, [&store, &clock](const WebRequest& request) {
+                    return friends(store, clock, request);
+                }));
 }
 
-WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, const WebRequest& request) {
+bool DevIdentityRoutes::admits(DevIdentityAccess access, const WebRequest& request) {
+    switch (access) {
+        case DevIdentityAccess::Everyone:
+            return true;
+        case DevIdentityAccess::LoopbackPeers:
+            return request.forwardedFor.empty() && NetworkAddress::isLoopback(request.peerAddress);
+        case DevIdentityAccess::Off:
+            break;
+    }
+    return false;
+}
+
+DevIdentityRoutes::Route DevIdentityRoutes::guarded(DevIdentityAccess access, ClientGate& gate,
+                                                    Route route) {
+    return [access, &gate, route = std::move(route)](const WebRequest& request) {
+        if (!admits(access, request)) {
+            return WebResponse{kNotFound, "text/plain", "", {}};
+        }
+        if (!gate.admitRequest(gate.clientAddress({request.peerAddress, request.forwardedFor}))) {
+            return error(kTooManyRequests, kRateLimitCode, "too many requests");
+        }
+        return route(request);
+    };
+}
+
+WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, ClientGate& gate,
+                                     const WebRequest& request) {
     rapidjson::Document body;
     if (request.body.size() > kMaxBodyBytes ||
         body.Parse(request.body.data(), request.body.size()).HasParseError() || !body.IsObject() ||
@@ -80,6 +115,12 @@ WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, const Web
     if (!ParameterReader::isPlainUtf8(name)) {
         return error(kBadRequest, kInvalidParameterCode, "invalid name");
     }
+    // Every login stores a token: an address may make only so many without any account.
+    const std::string address = gate.clientAddress({request.peerAddress, request.forwardedFor});
+    if (!gate.mayWriteAnonymously(address)) {
+        return error(kTooManyRequests, kRateLimitCode, "too many sign-ins");
+    }
+    gate.noteAnonymousWrite(address);
     const auto session = DevIdentityService::login(store, name, clock.now());
     if (!session) {
         const bool refused = session.reason() != "store_failed";

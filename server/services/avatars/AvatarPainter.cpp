@@ -86,16 +86,36 @@ std::uint8_t blend(std::uint8_t background, int foregroundSamples, int insideSam
         insideSamples);
 }
 
+// Deep, saturated tones that white initials stand out on.
+constexpr struct {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+} kPalette[] = {
+    {0xE5, 0x39, 0x35}, {0xD8, 0x1B, 0x60}, {0x8E, 0x24, 0xAA}, {0x5E, 0x35, 0xB1},
+    {0x39, 0x49, 0xAB}, {0x1E, 0x88, 0xE5}, {0x03, 0x9B, 0xE5}, {0x00, 0x89, 0x7B},
+    {0x43, 0xA0, 0x47}, {0x7C, 0xB3, 0x42}, {0xF4, 0x51, 0x1E}, {0x6D, 0x4C, 0x41},
+};
+
 }  // namespace
 
 std::string AvatarPainter::paint(std::string_view seed, std::string_view initials) {
+    return paintInColour(colourIndexOf(seed), initials);
+}
+
+std::string AvatarPainter::drawableInitials(std::string_view initials) {
     std::string glyphs;
     for (const char character : initials) {
         if (findGlyph(character) != nullptr) {
             glyphs += character;
         }
     }
-    const Colour background = colourFor(seed);
+    return glyphs;
+}
+
+std::string AvatarPainter::paintInColour(int colourIndex, std::string_view initials) {
+    const std::string glyphs = drawableInitials(initials);
+    const auto& background = kPalette[static_cast<std::size_t>(colourIndex) % std::size(kPalette)];
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4, 0);
     for (int row = 0; row < kSize; ++row) {
         for (int column = 0; column < kSize; ++column) {
@@ -126,20 +146,14 @@ std::string AvatarPainter::paint(std::string_view seed, std::string_view initial
     return PngEncoder::encodeRgba(kSize, kSize, rgba);
 }
 
-AvatarPainter::Colour AvatarPainter::colourFor(std::string_view seed) {
-    // Deep, saturated tones that white initials stand out on.
-    static constexpr Colour kPalette[] = {
-        {0xE5, 0x39, 0x35}, {0xD8, 0x1B, 0x60}, {0x8E, 0x24, 0xAA}, {0x5E, 0x35, 0xB1},
-        {0x39, 0x49, 0xAB}, {0x1E, 0x88, 0xE5}, {0x03, 0x9B, 0xE5}, {0x00, 0x89, 0x7B},
-        {0x43, 0xA0, 0x47}, {0x7C, 0xB3, 0x42}, {0xF4, 0x51, 0x1E}, {0x6D, 0x4C, 0x41},
-    };
+int AvatarPainter::colourIndexOf(std::string_view seed) {
     // FNV-1a: a fixed hash, so that the colour of a seed never changes between builds.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char character : seed) {
         hash ^= static_cast<unsigned char>(character);
         hash *= 1099511628211ull;
     }
-    return kPalette[hash % std::size(kPalette)];
+    return static_cast<int>(hash % std::size(kPalette));
 }
 
 bool AvatarPainter::onForeground(double x, double y, std::string_view glyphs) {

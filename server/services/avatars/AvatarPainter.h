@@ -16,15 +16,12 @@ public:
 
     // PNG bytes. Initials are drawn from A-Z and 0-9; other characters are left out.
     static std::string paint(std::string_view seed, std::string_view initials);
+    // The same picture from what it depends on: the seed's colour and the drawable initials.
+    static std::string paintInColour(int colourIndex, std::string_view initials);
+    static int colourIndexOf(std::string_view seed);
+    static std::string drawableInitials(std::string_view initials);
 
 private:
-    struct Colour {
-        std::uint8_t red;
-        std::uint8_t green;
-        std::uint8_t blue;
-    };
-
-    static Colour colourFor(std::string_view seed);
     // Whether the point (in pixels from the top left) lies on the white foreground.
     static bool onForeground(double x, double y, std::string_view glyphs);
     static bool onGlyphs(double x, double y, std::string_view glyphs);

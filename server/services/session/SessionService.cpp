@@ -16,24 +16,31 @@ constexpr int kIdCodeAttempts = 8;
 
 }  // namespace
 
-bool SessionService::greetDevice(Store& store, std::string_view deviceId, std::int64_t now) {
-    bool fresh = false;
+std::optional<bool> SessionService::deviceNoteDue(Store& store, std::string_view deviceId,
+                                                  std::int64_t now) {
+    bool due = true;
     const bool read = store.read([&](Transaction& transaction) {
         const auto lastSeen = DeviceRepository::lastSeen(transaction, deviceId);
-        fresh = lastSeen && now - *lastSeen < kDeviceRefreshSeconds;
+        due = !lastSeen || now - *lastSeen >= kDeviceRefreshSeconds;
         return true;
     });
-    if (!read) {
-        return false;
-    }
-    return fresh || store.write([&](Transaction& transaction) {
+    return read ? std::optional<bool>(due) : std::nullopt;
+}
+
+bool SessionService::noteDevice(Store& store, std::string_view deviceId, std::int64_t now) {
+    return store.write([&](Transaction& transaction) {
         DeviceRepository::markSeen(transaction, deviceId, now);
         return true;
     });
 }
 
-Outcome<LoginResult> SessionService::login(Transaction& transaction, const Passport& passport,
+Outcome<LoginResult> SessionService::login(Transaction& transaction, const Passport& signIn,
                                            std::int64_t now) {
+    Passport passport = signIn;
+    if (passport.type == Passport::kGuest) {
+        passport.nickname.clear();
+        passport.pictureUrl.clear();
+    }
     if (auto playerId =
             PlayerRepository::findByPassport(transaction, passport.type, passport.account)) {
         PlayerRepository::updateProfile(transaction, *playerId, passport, now);

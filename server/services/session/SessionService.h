@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,16 @@ public:
     // every 10 seconds by every client, rarely writes.
     static constexpr std::int64_t kDeviceRefreshSeconds = 3600;
 
-    // Notes the device of a handshake; false when the store failed.
-    static bool greetDevice(Store& store, std::string_view deviceId, std::int64_t now);
+    // Whether the device of a handshake is new or its last-seen time due a refresh; nothing when
+    // the store failed.
+    static std::optional<bool> deviceNoteDue(Store& store, std::string_view deviceId,
+                                             std::int64_t now);
+    // Notes the device as seen now; false when the store failed.
+    static bool noteDevice(Store& store, std::string_view deviceId, std::int64_t now);
 
     // Finds the player of the passport, or creates one with the starting coins (credited
     // through the ledger), refreshes the profile the passport brings and records the login.
+    // Guests keep no nickname or picture: other players see them by the guest name.
     static Outcome<LoginResult> login(Transaction& transaction, const Passport& passport,
                                       std::int64_t now);
 

@@ -156,7 +156,7 @@ TEST(DevIdentityRoutesSettingTest, AServerWithoutTheProviderDoesNotServeIt) {
     settings.database = database.location();
     settings.port = 0;
     settings.cipherPass = std::string(TestServer::kPass);
-    settings.devIdentity = false;
+    settings.devIdentity = DevIdentityAccess::Off;
     ManualClock clock(TestServer::kStartTime);
     GameServer server(settings, clock, Logger::silent());
     std::string error;
