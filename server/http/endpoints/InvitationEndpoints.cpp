@@ -54,6 +54,11 @@ Answer InvitationEndpoints::acceptInvitation(const Request& request, Transaction
     answer.setString("me", *idCode)
         .setString("result", acceptance->result)
         .setString("inviter", protocol::Base64::encode(acceptance->inviterNickname));
+    // A code that named nothing is a guess of the client's address too, whichever account it
+    // used.
+    if (acceptance->result == "no") {
+        answer.markGuess();
+    }
     return answer;
 }
 

@@ -30,6 +30,11 @@ Answer RedeemEndpoints::redeem(const Request& request, Transaction& transaction)
     }
     Answer answer = RewardAnswer::credit(request, *idCode, redemption->credit);
     answer.setString("result", redemption->result);
+    // A code that named nothing is a guess of the client's address too, whichever account it
+    // used.
+    if (redemption->result == "no") {
+        answer.markGuess();
+    }
     return answer;
 }
 

@@ -29,8 +29,11 @@ Outcome<DevSession> DevIdentityService::login(Store& store, std::string_view nam
         if (!storedName || collision) {
             return false;
         }
-        DevIdentityRepository::addToken(transaction, Sha256::hexDigest(session.accessToken),
-                                        session.identity.userId, now + kTokenSeconds);
+        const std::string digest = Sha256::hexDigest(session.accessToken);
+        DevIdentityRepository::addToken(transaction, digest, session.identity.userId,
+                                        now + kTokenSeconds);
+        DevIdentityRepository::trimTokens(transaction, session.identity.userId, digest,
+                                          kMaxTokensPerIdentity - 1, now);
         return true;
     });
     if (collision) {

@@ -26,6 +26,9 @@ class DevIdentityService {
 public:
     static constexpr std::size_t kMaxNameBytes = 64;
     static constexpr std::int64_t kTokenSeconds = 24 * 3600;
+    // Tokens an account holds at most; a login beyond them drops the oldest, so that logins
+    // without end cannot fill the table.
+    static constexpr int kMaxTokensPerIdentity = 10;
     static constexpr int kMaxFriends = 100;
 
     // Signs in as `name` (1 to 64 bytes, no blank at either end; the caller has checked that it

@@ -34,6 +34,17 @@ void DevIdentityRepository::addToken(Transaction& transaction, std::string_view 
         {tokenDigest, userId, expiresAt});
 }
 
+std::int64_t DevIdentityRepository::trimTokens(Transaction& transaction, std::string_view userId,
+                                               std::string_view keptDigest, int keep,
+                                               std::int64_t now) {
+    return transaction.execute(
+        "DELETE FROM dev_identity_tokens WHERE user_id = ? AND token_digest <> ? AND "
+        "(expires_at < ? OR token_digest NOT IN (SELECT token_digest FROM dev_identity_tokens "
+        "WHERE user_id = ? AND token_digest <> ? ORDER BY expires_at DESC, token_digest "
+        "LIMIT ?))",
+        {userId, keptDigest, now, userId, keptDigest, keep});
+}
+
 std::optional<std::string> DevIdentityRepository::tokenOwner(Transaction& transaction,
                                                              std::string_view tokenDigest,
                                                              std::int64_t now) {

@@ -25,6 +25,10 @@ public:
     static std::optional<DevIdentity> find(Transaction& transaction, std::string_view userId);
     static void addToken(Transaction& transaction, std::string_view tokenDigest,
                          std::string_view userId, std::int64_t expiresAt);
+    // Drops the account's expired tokens and all but its `keep` newest others besides
+    // `keptDigest`; how many.
+    static std::int64_t trimTokens(Transaction& transaction, std::string_view userId,
+                                   std::string_view keptDigest, int keep, std::int64_t now);
     // The owner of an unexpired token, by the token's digest.
     static std::optional<std::string> tokenOwner(Transaction& transaction,
                                                  std::string_view tokenDigest, std::int64_t now);

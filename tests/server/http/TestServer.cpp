@@ -14,13 +14,18 @@ TestServer::TestServer(RandomSource& randomSource) {
     start(&randomSource);
 }
 
-void TestServer::start(RandomSource* randomSource) {
+TestServer::TestServer(ClientLimits clientLimits) {
+    start(nullptr, std::move(clientLimits));
+}
+
+void TestServer::start(RandomSource* randomSource, ClientLimits clientLimits) {
     GameServerSettings settings;
     settings.database = database_.location();
     settings.port = 0;
     settings.cipherPass = std::string(kPass);
     settings.workerThreads = 8;
     settings.readConnections = 4;
+    settings.clients = std::move(clientLimits);
     server_ = randomSource
                   ? std::make_unique<GameServer>(settings, clock_, Logger::silent(), *randomSource)
                   : std::make_unique<GameServer>(settings, clock_, Logger::silent());

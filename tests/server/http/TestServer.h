@@ -26,6 +26,8 @@ public:
     TestServer();
     // A server whose outcomes draw from `randomSource`, which must outlive it.
     explicit TestServer(RandomSource& randomSource);
+    // A server that limits each client address so (all from 127.0.0.1 here).
+    explicit TestServer(ClientLimits clientLimits);
     ~TestServer();
 
     // Posts the parameters sealed to /slots/<endpoint>.do; the raw answer body, or nothing
@@ -42,13 +44,16 @@ public:
     std::string lt() const { return std::to_string(clock_.now()); }
 
     int port() const { return server_->port(); }
+    std::string baseUrl() const { return server_->baseUrl(); }
+    // The keep-alive client, for the plain routes beside the protocol.
+    httplib::Client& client() { return *client_; }
     ManualClock& clock() { return clock_; }
     const ManualClock& clock() const { return clock_; }
     Store& store() { return *server_->store(); }
     const protocol::MessageCodec& codec() const { return codec_; }
 
 private:
-    void start(RandomSource* randomSource);
+    void start(RandomSource* randomSource, ClientLimits clientLimits = {});
 
     TestDatabase database_;
     ManualClock clock_{kStartTime};

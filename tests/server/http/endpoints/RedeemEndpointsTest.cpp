@@ -145,5 +145,23 @@ TEST_F(RedeemEndpointsTest, MalformedRequestsAreRefused) {
     EXPECT_EQ(result(uid_, "REAL"), "ok");
 }
 
+// Each throw-away guest may miss 10 codes a day; the address they all come from may miss only
+// as many as its guesses allow, whatever account it uses.
+TEST(RedeemGuessingTest, MissesOfManyAccountsCountAgainstTheirAddress) {
+    TestServer server(ClientLimits{0, 3, 0, {}});  // 6 guesses at once
+    int answered = 0;
+    for (int account = 0; account < 3; ++account) {
+        const std::string guest = server.guestLogin("throw-away-" + std::to_string(account));
+        for (int guess = 0; guess < 4; ++guess) {
+            const std::string code = "GUESS" + std::to_string(account * 10 + guess) + "XYZW";
+            answered += server.call("redeem", {{"uid", guest}, {"code", code}, {"lt", server.lt()}})
+                                    ->find("\"no\"") != std::string::npos
+                            ? 1
+                            : 0;
+        }
+    }
+    EXPECT_EQ(answered, 6);
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -113,6 +113,88 @@ TEST_F(SessionEndpointsTest, FacebookLoginKeepsTheProfileItBringsUpToDate) {
     EXPECT_NE(server_.guestLogin("1000123"), uid);
 }
 
+TEST_F(SessionEndpointsTest, NicknamesLoseTheControlsThatTurnOrHideText) {
+    const std::string uid =
+        server_
+            .ok("login", {{"pt", "3"},
+                          {"pa", "1000123"},
+                          // U+202E, U+200B, U+2066, U+FEFF and U+061C around plain letters.
+                          {"pn", base64("\u202E\u200BAnn\u2066 Lee\uFEFF\u061C\u200F")},
+                          {"pi", ""},
+                          {"pf", "2"}})["uid"]
+            .GetString();
+    std::string nickname;
+    server_.store().read([&](Transaction& transaction) {
+        nickname =
+            transaction.queryOne("SELECT nickname FROM players WHERE id_code = ?", {uid})->text(0);
+        return true;
+    });
+    EXPECT_EQ(nickname, "Ann Lee");
+}
+
+// Every other player's client fetches these; none may point into the players' own networks
+// or break out of where the URL is written.
+TEST_F(SessionEndpointsTest, PictureUrlsIntoInternalNetworksOrWithUnsafeCharactersAreRefused) {
+    const auto login = [this](const std::string& picture) {
+        return server_.call("login", {{"pt", "3"},
+                                      {"pa", "1000123"},
+                                      {"pn", base64("Ann")},
+                                      {"pi", base64(picture)},
+                                      {"pf", "2"},
+                                      {"lt", server_.lt()}});
+    };
+    for (const std::string refused :
+         {"http://169.254.169.254/latest/meta-data", "http://127.0.0.1/a.png", "http://127.1/a.png",
+          "http://2130706433/a.png", "http://10.1.2.3/a.png", "http://172.16.0.1/a.png",
+          "http://192.168.1.1/a.png", "http://[::1]/a.png", "http://[fe80::1]/a.png",
+          "http://[fd00::1]/a.png", "http://localhost:8080/a.png", "http://0.0.0.0/a.png",
+          "https://pictures.example/a b.png", "https://pictures.example/a\".png",
+          "https://pictures.example/a'.png", "https://pictures.example/<b>.png",
+          "https://user@pictures.example/a.png", "ftp://pictures.example/a.png"}) {
+        EXPECT_EQ(login(refused), R"({"status":"fail"})") << refused;
+    }
+    for (const std::string& accepted : {std::string("https://pictures.example/1000123.png"),
+                                        std::string("http://93.184.216.34/a.png"),
+                                        server_.baseUrl() + "/avatars/d1000123-AL.png"}) {
+        EXPECT_NE(login(accepted), R"({"status":"fail"})") << accepted;
+    }
+}
+
+// Other players see a guest by the guest name and a drawn portrait (docs/protocol.md).
+TEST_F(SessionEndpointsTest, GuestsKeepNoNicknameOrPicture) {
+    const std::string uid = server_
+                                .ok("login", {{"pt", "0"},
+                                              {"pa", "device-1"},
+                                              {"pn", base64("Mallory")},
+                                              {"pi", base64("https://pictures.example/m.png")},
+                                              {"pf", "2"}})["uid"]
+                                .GetString();
+    EXPECT_EQ(countRows(server_.store(),
+                        "SELECT COUNT(*) FROM players WHERE nickname = '' AND picture_url = ''"),
+              1);
+}
+
+// Devices and guest accounts come from requests no player vouches for; one address may make
+// only so many. Known devices and players go on as before.
+TEST(SessionEndpointsLimitTest, AnAddressMakesOnlySoManyDevicesAndGuestAccounts) {
+    TestServer server(ClientLimits{0, 0, 1, {}});  // bursts of 2
+    ASSERT_TRUE(server.ok("handshake", {{"did", "device-1"}}).IsObject());
+    const std::string first = server.guestLogin("device-1");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(server.ok("handshake", {{"did", "device-2"}}).IsObject())
+        << "the clock is still told";
+    EXPECT_EQ(countRows(server.store(), "SELECT COUNT(*) FROM devices"), 1);
+    EXPECT_EQ(server.call("login", {{"pt", "0"},
+                                    {"pa", "device-2"},
+                                    {"pn", ""},
+                                    {"pi", ""},
+                                    {"pf", "2"},
+                                    {"lt", server.lt()}}),
+              R"({"status":"fail"})");
+    EXPECT_EQ(countRows(server.store(), "SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(server.guestLogin("device-1"), first);
+}
+
 TEST_F(SessionEndpointsTest, LoginRefusesMalformedOrUnsupportedAccounts) {
     const protocol::ParameterMap valid{
         {"pt", "0"}, {"pa", "device-1"}, {"pn", ""}, {"pi", ""}, {"pf", "2"}};
