@@ -56,10 +56,10 @@ int CreateCodeCommand::run(AdminContext& context) {
     const std::int64_t expiresAt =
         expiresInDays_ > 0 ? now + expiresInDays_ * kSecondsPerDay : expiresAt_;
     std::vector<RedeemCode> created;
-    std::string_view refusal;
+    std::string refusal;
     const bool committed = context.store.write([&](Transaction& transaction) {
         created.clear();
-        refusal = {};
+        refusal.clear();
         for (int index = 0; index < count_; ++index) {
             auto code =
                 RedeemService::create(transaction, {code_, *coins, uses_, 0, expiresAt}, now);
