@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/store/ConnectionPool.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -43,18 +44,12 @@ private:
     enum class Outcome { Committed, Failed, Conflict };
 
     bool migrate(std::string& error);
-    Outcome migrateOnce(PostgresConnection& connection, std::string& error);
     Outcome run(PostgresConnection& connection, const char* begin, const Work& work);
     bool runWithRetries(const char* begin, const Work& work);
-    PostgresConnection* acquire();
-    void release(PostgresConnection* connection);
     static void backOff(int attempt);
 
     Logger& logger_;
-    std::vector<std::unique_ptr<PostgresConnection>> connections_;
-    std::vector<PostgresConnection*> idle_;
-    std::mutex idleMutex_;
-    std::condition_variable connectionAvailable_;
+    ConnectionPool<PostgresConnection> sessions_;
 };
 
 }  // namespace server

@@ -42,6 +42,18 @@ std::int64_t PostgresTransaction::execute(std::string_view sql,
     return result ? result->changedRows() : -1;
 }
 
+bool PostgresTransaction::runScript(std::string_view script) {
+    if (failed_) {
+        return false;
+    }
+    PostgresResult result = connection_.runScript(std::string(script));
+    if (!result.ok()) {
+        noteFailure(result, script);
+        return false;
+    }
+    return true;
+}
+
 std::optional<PostgresResult> PostgresTransaction::run(std::string_view sql,
                                                        std::span<const SqlValue> parameters) {
     if (failed_) {
@@ -51,6 +63,11 @@ std::optional<PostgresResult> PostgresTransaction::run(std::string_view sql,
     if (result.ok()) {
         return result;
     }
+    noteFailure(result, sql);
+    return std::nullopt;
+}
+
+void PostgresTransaction::noteFailure(const PostgresResult& result, std::string_view sql) {
     failed_ = true;
     const std::string state = result.sqlState();
     retryable_ = isRetryable(state);
@@ -60,7 +77,6 @@ std::optional<PostgresResult> PostgresTransaction::run(std::string_view sql,
                 {{"backend", "postgresql"},
                  {"sqlstate", state.empty() ? "connection" : state},
                  {"sql", std::string(sql.substr(0, 80))}});
-    return std::nullopt;
 }
 
 }  // namespace server

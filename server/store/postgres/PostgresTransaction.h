@@ -24,6 +24,7 @@ public:
     std::vector<SqlRow> query(std::string_view sql, std::span<const SqlValue> parameters) override;
     std::int64_t execute(std::string_view sql, std::span<const SqlValue> parameters) override;
     bool failed() const override { return failed_; }
+    bool runScript(std::string_view script) override;
     // True when the server aborted the transaction only because of concurrent ones.
     bool retryable() const { return retryable_; }
 
@@ -33,6 +34,8 @@ public:
 private:
     // The statement's result, or nothing (and failed) when it failed or one before it did.
     std::optional<PostgresResult> run(std::string_view sql, std::span<const SqlValue> parameters);
+    // Marks the transaction failed (retryable for a serialization conflict) and logs it.
+    void noteFailure(const PostgresResult& result, std::string_view sql);
 
     PostgresConnection& connection_;
     Logger& logger_;

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "server/base/Logger.h"
-#include "server/store/Migration.h"
+#include "server/store/MigrationRunner.h"
 #include "server/store/sqlite/SqliteConnection.h"
 #include "server/store/sqlite/SqliteTransaction.h"
 
@@ -40,8 +40,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int read
         if (!reader) {
             return nullptr;
         }
-        store->idleReaders_.push_back(reader.get());
-        store->readers_.push_back(std::move(reader));
+        store->readers_.add(std::move(reader));
     }
     store->checkpointer_ =
         SqliteConnection::open(path, SqliteConnection::Role::Checkpointer, error);
@@ -53,48 +52,18 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int read
 }
 
 bool SqliteStore::migrate(std::string& error) {
-    const int current = schemaVersion();
-    if (current < 0) {
-        error = "cannot read the schema version: " + writer_->errorMessage();
-        return false;
-    }
-    const auto migrations = Migration::all();
-    if (!migrations.empty() && current > migrations.back().version) {
-        error = "the database schema (version " + std::to_string(current) +
-                ") is newer than this server knows";
-        return false;
-    }
-    std::string failedMigration;
-    const bool migrated = write([&](Transaction& transaction) {
-        failedMigration.clear();
-        for (const Migration& migration : migrations) {
-            if (migration.version <= current) {
-                continue;
-            }
-            if (!writer_->runScript(migration.scriptFor(SqlDialect::Sqlite))) {
-                failedMigration = std::string(migration.name) + ": " + writer_->errorMessage();
-                return false;
-            }
-            transaction.execute(
-                "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
-                {migration.version, migration.name, static_cast<std::int64_t>(std::time(nullptr))});
-            logger_.info("store_migrated", {{"backend", "sqlite"},
-                                            {"version", std::to_string(migration.version)},
-                                            {"name", std::string(migration.name)}});
-        }
+    const MigrationRunner runner(SqlDialect::Sqlite, backendName(), logger_);
+    std::string failure;
+    if (write([&](Transaction& transaction) { return runner.apply(transaction, failure); })) {
         return true;
-    });
-    if (!migrated) {
-        error = "migration failed" + (failedMigration.empty() ? "" : " in " + failedMigration);
     }
-    return migrated;
+    error = failure.empty() ? "migration failed" : failure;
+    return false;
 }
 
 int SqliteStore::schemaVersion() {
     std::lock_guard lock(writerMutex_);
-    if (!writer_->runScript("CREATE TABLE IF NOT EXISTS schema_migrations ("
-                            "version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-                            "applied_at BIGINT NOT NULL)")) {
+    if (!writer_->runScript(std::string(MigrationRunner::kVersionTable))) {
         return -1;
     }
     int version = -1;
@@ -107,13 +76,8 @@ int SqliteStore::schemaVersion() {
 }
 
 bool SqliteStore::read(const Work& work) {
-    // Gives the reader back to the pool however the work ends, a throw included.
-    struct Lease {
-        SqliteStore& store;
-        SqliteConnection* reader;
-        ~Lease() { store.releaseReader(reader); }
-    } lease{*this, acquireReader()};
-    return run(*lease.reader, "BEGIN", work);
+    const auto reader = readers_.lease();
+    return run(*reader, "BEGIN", work);
 }
 
 bool SqliteStore::write(const Work& work) {
@@ -270,22 +234,6 @@ void SqliteStore::runCheckpoints() {
         behind = checkpoint();
         lock.lock();
     }
-}
-
-SqliteConnection* SqliteStore::acquireReader() {
-    std::unique_lock lock(readerMutex_);
-    readerAvailable_.wait(lock, [this] { return !idleReaders_.empty(); });
-    SqliteConnection* reader = idleReaders_.back();
-    idleReaders_.pop_back();
-    return reader;
-}
-
-void SqliteStore::releaseReader(SqliteConnection* reader) {
-    {
-        std::lock_guard lock(readerMutex_);
-        idleReaders_.push_back(reader);
-    }
-    readerAvailable_.notify_one();
 }
 
 }  // namespace server

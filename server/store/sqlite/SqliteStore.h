@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/store/ConnectionPool.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -75,8 +76,6 @@ private:
     void runGroup(const std::vector<PendingWrite*>& group);
     // Runs one write inside a savepoint of the open transaction; true when it is kept.
     bool runInSavepoint(PendingWrite& write);
-    SqliteConnection* acquireReader();
-    void releaseReader(SqliteConnection* reader);
     // One background checkpoint, and the pause that lets the WAL restart when it is due; true
     // while it is far behind the writer and should run again at once.
     bool checkpoint();
@@ -92,10 +91,7 @@ private:
     std::deque<PendingWrite*> pendingWrites_;
     bool groupLed_ = false;
     std::mutex pendingMutex_;
-    std::vector<std::unique_ptr<SqliteConnection>> readers_;
-    std::vector<SqliteConnection*> idleReaders_;
-    std::mutex readerMutex_;
-    std::condition_variable readerAvailable_;
+    ConnectionPool<SqliteConnection> readers_;
     std::unique_ptr<SqliteConnection> checkpointer_;
     int walRestartFrames_ = kDefaultWalRestartFrames;
     std::mutex checkpointMutex_;

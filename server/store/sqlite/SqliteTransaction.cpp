@@ -107,6 +107,17 @@ SqlValue SqliteTransaction::column(sqlite3_stmt* statement, int index) {
     }
 }
 
+bool SqliteTransaction::runScript(std::string_view script) {
+    if (failed_) {
+        return false;
+    }
+    if (!connection_.runScript(std::string(script))) {
+        fail(script);
+        return false;
+    }
+    return true;
+}
+
 void SqliteTransaction::fail(std::string_view sql) {
     failed_ = true;
     // The statement text is ours and holds no values; SQLite's message names no values either.

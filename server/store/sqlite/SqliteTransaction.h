@@ -27,6 +27,7 @@ public:
     std::optional<std::int64_t> insertWithId(std::string_view sql,
                                              std::span<const SqlValue> parameters) override;
     bool failed() const override { return failed_; }
+    bool runScript(std::string_view script) override;
 
 private:
     // The prepared statement with the parameters bound, or null (and failed) when it cannot be.
