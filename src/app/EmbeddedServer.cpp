@@ -36,7 +36,7 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error)
     settings.cipherPass = std::string(config::kCipherPass);
     settings.workerThreads = kWorkerThreads;
     settings.readConnections = kReadConnections;
-    settings.devIdentity = true;
+    settings.devIdentity = server::DevIdentityAccess::LoopbackPeers;
     server_ = std::make_unique<server::GameServer>(settings, *clock_, *logger_);
     if (!server_->start(error)) {
         server_.reset();

@@ -23,7 +23,7 @@
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "server/base/SystemClock.h"
-#include "server/services/DevIdentityService.h"
+#include "server/services/session/DevIdentityService.h"
 
 namespace browser {
 namespace {
@@ -57,7 +57,7 @@ protected:
         settings.database = "sqlite:" + (folder_ / "players.db").string();
         settings.port = 0;
         settings.cipherPass = kPass;
-        settings.devIdentity = true;
+        settings.devIdentity = server::DevIdentityAccess::LoopbackPeers;
         server_ = std::make_unique<server::GameServer>(settings, server::SystemClock::instance(),
                                                        server::Logger::silent());
         std::string error;

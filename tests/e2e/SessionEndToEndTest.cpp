@@ -78,7 +78,7 @@ TEST_F(SessionEndToEndTest, HandshakeGuestLoginAndRecordLoadAgainstTheReferenceS
     ASSERT_TRUE(stepUntil([&outcomes] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     const std::string idCode = Server::getIDCode();
-    EXPECT_EQ(idCode.size(), 8u);
+    EXPECT_EQ(idCode.size(), 13u);  // the client keeps and sends the longer codes as they are
     EXPECT_EQ(Server::getJoinTime(), clock_.now());
     EXPECT_GT(Server::getUserCoins(), 0.0);
     EXPECT_EQ(harness_.events().names(),
@@ -122,7 +122,7 @@ TEST_F(SessionEndToEndTest, ASocialLoginNeedsTheProvidersTokenForTheAccount) {
     ASSERT_TRUE(stepUntil([&outcomes] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     const std::string idCode = Server::getIDCode();
-    EXPECT_EQ(idCode.size(), 8u);
+    EXPECT_EQ(idCode.size(), 13u);
 
     // Someone who only knows the identifier gets nowhere.
     outcomes.clear();

@@ -6,8 +6,9 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/DevIdentityService.h"
-#include "server/services/SessionService.h"
+#include "server/services/session/DevIdentityService.h"
+#include "server/services/session/NicknameCleaner.h"
+#include "server/services/session/SessionService.h"
 
 namespace server {
 namespace {
@@ -16,12 +17,7 @@ constexpr std::size_t kMaxDeviceIdLength = 128;
 constexpr std::size_t kMaxAccountLength = 128;
 constexpr std::size_t kMaxNicknameBytes = 128;
 constexpr std::size_t kMaxPictureUrlBytes = 1024;
-constexpr std::size_t kMaxIdCodeLength = 32;
 constexpr std::size_t kMaxAccessTokenLength = 128;
-
-bool isPictureUrl(std::string_view url) {
-    return url.empty() || url.starts_with("https://") || url.starts_with("http://");
-}
 
 std::string decimal(std::int64_t value) {
     return std::to_string(value);
@@ -29,10 +25,11 @@ std::string decimal(std::int64_t value) {
 
 }  // namespace
 
-void SessionEndpoints::addTo(Dispatcher& dispatcher, bool devIdentity) {
+void SessionEndpoints::addTo(Dispatcher& dispatcher, bool devIdentity, PictureUrlPolicy pictures) {
     dispatcher.addCustom("handshake", &SessionEndpoints::handshake);
-    dispatcher.addCommand("login", [devIdentity](const Request& request, Transaction& transaction) {
-        return login(request, transaction, devIdentity);
+    dispatcher.addCommand("login", [devIdentity, pictures = std::move(pictures)](
+                                       const Request& request, Transaction& transaction) {
+        return login(pictures, devIdentity, request, transaction);
     });
     dispatcher.addQuery("loadinfo", &SessionEndpoints::loadInfo);
 }
@@ -45,17 +42,30 @@ Answer SessionEndpoints::handshake(const Request& request, Store& store) {
     if (!deviceId || !ParameterReader::isPlainUtf8(*deviceId)) {
         return Answer::fail(reader.failed() ? reader.reason() : "invalid_parameter:did");
     }
-    if (!deviceId->empty() && !SessionService::greetDevice(store, *deviceId, request.now)) {
-        return Answer::fail("store_failed");
+    bool noted = false;
+    if (!deviceId->empty()) {
+        const auto due = SessionService::deviceNoteDue(store, *deviceId, request.now);
+        if (!due) {
+            return Answer::fail("store_failed");
+        }
+        // An address out of anonymous writes still learns the clock; its device waits.
+        noted = *due && request.mayWriteAnonymously;
+        if (noted && !SessionService::noteDevice(store, *deviceId, request.now)) {
+            return Answer::fail("store_failed");
+        }
     }
     Answer answer = Answer::ok();
+    if (noted) {
+        answer.markAnonymousWrite();
+    }
     answer.setString("time", decimal(request.now))
         .setString("did", *deviceId)
         .setString("lt", decimal(request.clientTime));
     return answer;
 }
 
-Answer SessionEndpoints::login(const Request& request, Transaction& transaction, bool devIdentity) {
+Answer SessionEndpoints::login(const PictureUrlPolicy& pictures, bool devIdentity,
+                               const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
     const auto type = reader.integer("pt", 0, 9);
     const auto account = reader.token("pa", kMaxAccountLength);
@@ -69,7 +79,7 @@ Answer SessionEndpoints::login(const Request& request, Transaction& transaction,
     if (*type != Passport::kGuest && *type != Passport::kFacebook) {
         return Answer::fail("unsupported_passport");
     }
-    if (!isPictureUrl(*pictureUrl)) {
+    if (!pictures.accepts(*pictureUrl)) {
         return Answer::fail("invalid_parameter:pi");
     }
     if (*type == Passport::kFacebook) {
@@ -78,13 +88,22 @@ Answer SessionEndpoints::login(const Request& request, Transaction& transaction,
             return Answer::fail(refusal);
         }
     }
-    const Passport passport{static_cast<int>(*type), std::string(*account), *nickname, *pictureUrl,
+    const Passport passport{static_cast<int>(*type), std::string(*account),
+                            NicknameCleaner::clean(*nickname), *pictureUrl,
                             static_cast<int>(*platform)};
     const auto result = SessionService::login(transaction, passport, request.now);
     if (!result) {
         return Answer::fail(result.reason());
     }
+    // No one vouches for a new account: the address's budget decides (the refusal rolls the
+    // account back).
+    if (result->newPlayer && !request.mayWriteAnonymously) {
+        return Answer::fail("rate_limited");
+    }
     Answer answer = Answer::ok();
+    if (result->newPlayer) {
+        answer.markAnonymousWrite();
+    }
     answer.setString("uid", result->idCode)
         .setString("time", decimal(result->joinTime))
         .setString("lt", decimal(request.clientTime));
@@ -107,7 +126,7 @@ std::string SessionEndpoints::socialRefusal(const Request& request, Transaction&
 
 Answer SessionEndpoints::loadInfo(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", kMaxIdCodeLength);
+    const auto idCode = reader.idCode("uid");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }

@@ -7,11 +7,12 @@
 #include <rapidjson/writer.h>
 
 #include "server/base/Clock.h"
+#include "server/base/NetworkAddress.h"
 #include "server/http/HttpServer.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/web/DevAuthorizationPage.h"
-#include "server/services/AvatarPainter.h"
-#include "server/services/DevIdentityService.h"
+#include "server/services/avatars/AvatarPainter.h"
+#include "server/services/session/DevIdentityService.h"
 
 namespace server {
 namespace {
@@ -19,12 +20,16 @@ namespace {
 constexpr int kBadRequest = 400;
 constexpr int kUnauthorized = 401;
 constexpr int kForbidden = 403;
+constexpr int kNotFound = 404;
+constexpr int kTooManyRequests = 429;
 constexpr int kServerError = 500;
 // The social network's error codes for a malformed request, a bad token and a missing
 // permission.
 constexpr int kInvalidParameterCode = 100;
 constexpr int kInvalidTokenCode = 190;
 constexpr int kPermissionCode = 200;
+// The social network's code for an application over its request limit.
+constexpr int kRateLimitCode = 4;
 constexpr std::size_t kMaxBodyBytes = 1024;
 constexpr std::string_view kBearer = "Bearer ";
 constexpr std::size_t kMaxFormBytes = 2048;
@@ -79,28 +84,68 @@ std::string route(std::string_view path) {
 
 }  // namespace
 
-void DevIdentityRoutes::addTo(HttpServer& http, Store& store, const Clock& clock,
-                              AvatarLinks links) {
-    http.addPost(route("/login"), [&store, &clock](const WebRequest& request) {
-        return login(store, clock, request);
-    });
-    http.addGet(route("/authorize"), &DevIdentityRoutes::authorizationForm);
-    http.addPost(route("/authorize"), [&store, &clock](const WebRequest& request) {
-        return authorize(store, clock, request);
-    });
-    http.addGet(route(kUserPath), [&store, &clock](const WebRequest& request) {
-        return profile(store, clock, request);
-    });
+void DevIdentityRoutes::addTo(HttpServer& http, Store& store, const Clock& clock, AvatarLinks links,
+                              DevIdentityAccess access, ClientGate& gate) {
+    http.addPost(route("/login"),
+                 guarded(access, gate, [&store, &clock, &gate](const WebRequest& request) {
+                     return login(store, clock, gate, request);
+                 }));
+    http.addGet(route("/authorize"), guarded(access, gate, &DevIdentityRoutes::authorizationForm));
+    http.addPost(route("/authorize"),
+                 guarded(access, gate, [&store, &clock, &gate](const WebRequest& request) {
+                     return authorize(store, clock, gate, request);
+                 }));
+    http.addGet(route(kUserPath),
+                guarded(access, gate, [&store, &clock](const WebRequest& request) {
+                    return profile(store, clock, request);
+                }));
     http.addGet(route(std::string(kUserPath) + "/picture"),
-                [&store, &clock, links = std::move(links)](const WebRequest& request) {
-                    return picture(store, clock, links, request);
-                });
-    http.addGet(
-        route(std::string(kUserPath) + "/friends"),
-        [&store, &clock](const WebRequest& request) { return friends(store, clock, request); });
+                guarded(access, gate,
+                        [&store, &clock, links = std::move(links)](const WebRequest& request) {
+                            return picture(store, clock, links, request);
+                        }));
+    http.addGet(route(std::string(kUserPath) + "/friends"),
+                guarded(access, gate, [&store, &clock](const WebRequest& request) {
+                    return friends(store, clock, request);
+                }));
 }
 
-WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, const WebRequest& request) {
+bool DevIdentityRoutes::admits(DevIdentityAccess access, const WebRequest& request) {
+    switch (access) {
+        case DevIdentityAccess::Everyone:
+            return true;
+        case DevIdentityAccess::LoopbackPeers:
+            return request.forwardedFor.empty() && NetworkAddress::isLoopback(request.peerAddress);
+        case DevIdentityAccess::Off:
+            break;
+    }
+    return false;
+}
+
+DevIdentityRoutes::Route DevIdentityRoutes::guarded(DevIdentityAccess access, ClientGate& gate,
+                                                    Route route) {
+    return [access, &gate, route = std::move(route)](const WebRequest& request) {
+        if (!admits(access, request)) {
+            return WebResponse{kNotFound, "text/plain", "", {}};
+        }
+        if (!gate.admitRequest(gate.clientAddress({request.peerAddress, request.forwardedFor}))) {
+            return error(kTooManyRequests, kRateLimitCode, "too many requests");
+        }
+        return route(request);
+    };
+}
+
+bool DevIdentityRoutes::takeTokenWrite(ClientGate& gate, const WebRequest& request) {
+    const std::string address = gate.clientAddress({request.peerAddress, request.forwardedFor});
+    if (!gate.mayWriteAnonymously(address)) {
+        return false;
+    }
+    gate.noteAnonymousWrite(address);
+    return true;
+}
+
+WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, ClientGate& gate,
+                                     const WebRequest& request) {
     rapidjson::Document body;
     if (request.body.size() > kMaxBodyBytes ||
         body.Parse(request.body.data(), request.body.size()).HasParseError() || !body.IsObject() ||
@@ -110,6 +155,9 @@ WebResponse DevIdentityRoutes::login(Store& store, const Clock& clock, const Web
     const std::string_view name(body["name"].GetString(), body["name"].GetStringLength());
     if (!ParameterReader::isPlainUtf8(name)) {
         return error(kBadRequest, kInvalidParameterCode, "invalid name");
+    }
+    if (!takeTokenWrite(gate, request)) {
+        return error(kTooManyRequests, kRateLimitCode, "too many sign-ins");
     }
     const auto session = DevIdentityService::login(store, name, clock.now());
     if (!session) {
@@ -140,7 +188,7 @@ WebResponse DevIdentityRoutes::authorizationForm(const WebRequest& request) {
     return htmlPage(200, DevAuthorizationPage::form(redirectUri, state, ""));
 }
 
-WebResponse DevIdentityRoutes::authorize(Store& store, const Clock& clock,
+WebResponse DevIdentityRoutes::authorize(Store& store, const Clock& clock, ClientGate& gate,
                                          const WebRequest& request) {
     DevAuthorizationPage::Fields fields;
     if (request.body.size() > kMaxFormBytes ||
@@ -150,6 +198,12 @@ WebResponse DevIdentityRoutes::authorize(Store& store, const Clock& clock,
     }
     const std::string redirectUri = field(fields, "redirect_uri");
     const std::string state = field(fields, "state");
+    if (!takeTokenWrite(gate, request)) {
+        return htmlPage(kTooManyRequests,
+                        DevAuthorizationPage::form(redirectUri, state,
+                                                   "Too many sign-ins from this address; try "
+                                                   "again later."));
+    }
     const std::string name = field(fields, "name");
     const auto session = ParameterReader::isPlainUtf8(name)
                              ? DevIdentityService::login(store, name, clock.now())

@@ -15,11 +15,16 @@ TestServer::TestServer(RandomSource& randomSource) {
     start(&randomSource);
 }
 
-TestServer::TestServer(bool devIdentity) {
+TestServer::TestServer(DevIdentityAccess devIdentity) {
     start(nullptr, devIdentity);
 }
 
-void TestServer::start(RandomSource* randomSource, bool devIdentity) {
+TestServer::TestServer(ClientLimits clientLimits) {
+    start(nullptr, DevIdentityAccess::LoopbackPeers, std::move(clientLimits));
+}
+
+void TestServer::start(RandomSource* randomSource, DevIdentityAccess devIdentity,
+                       ClientLimits clientLimits) {
     GameServerSettings settings;
     settings.devIdentity = devIdentity;
     settings.database = database_.location();
@@ -27,6 +32,7 @@ void TestServer::start(RandomSource* randomSource, bool devIdentity) {
     settings.cipherPass = std::string(kPass);
     settings.workerThreads = 8;
     settings.readConnections = 4;
+    settings.clients = std::move(clientLimits);
     server_ = randomSource
                   ? std::make_unique<GameServer>(settings, clock_, Logger::silent(), *randomSource)
                   : std::make_unique<GameServer>(settings, clock_, Logger::silent());

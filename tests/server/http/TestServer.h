@@ -28,8 +28,10 @@ public:
     TestServer();
     // A server whose outcomes draw from `randomSource`, which must outlive it.
     explicit TestServer(RandomSource& randomSource);
-    // A server with the development identity provider on or off.
-    explicit TestServer(bool devIdentity);
+    // A server with the development identity provider open to `devIdentity`.
+    explicit TestServer(DevIdentityAccess devIdentity);
+    // A server that limits each client address so (all from 127.0.0.1 here).
+    explicit TestServer(ClientLimits clientLimits);
     ~TestServer();
 
     // Posts the parameters sealed to /slots/<endpoint>.do; the raw answer body, or nothing
@@ -61,13 +63,18 @@ public:
     std::string lt() const { return std::to_string(clock_.now()); }
 
     int port() const { return server_->port(); }
+    std::string baseUrl() const { return server_->baseUrl(); }
+    // The keep-alive client, for the plain routes beside the protocol.
+    httplib::Client& client() { return *client_; }
     ManualClock& clock() { return clock_; }
     const ManualClock& clock() const { return clock_; }
     Store& store() { return *server_->store(); }
     const protocol::MessageCodec& codec() const { return codec_; }
 
 private:
-    void start(RandomSource* randomSource, bool devIdentity = true);
+    void start(RandomSource* randomSource,
+               DevIdentityAccess devIdentity = DevIdentityAccess::LoopbackPeers,
+               ClientLimits clientLimits = {});
 
     TestDatabase database_;
     ManualClock clock_{kStartTime};

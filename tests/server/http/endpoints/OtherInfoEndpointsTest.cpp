@@ -4,8 +4,8 @@
 
 #include "../TestServer.h"
 #include "protocol/Base64.h"
-#include "server/store/NoticeRepository.h"
 #include "server/store/Store.h"
+#include "server/store/social/NoticeRepository.h"
 
 namespace server::testing {
 namespace {

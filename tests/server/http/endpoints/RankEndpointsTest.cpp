@@ -6,8 +6,8 @@
 #include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "protocol/Base64.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {

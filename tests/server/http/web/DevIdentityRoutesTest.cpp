@@ -10,6 +10,8 @@
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/base/Logger.h"
+#include "server/http/web/DevIdentityRoutes.h"
+#include "server/services/session/DevIdentityService.h"
 
 namespace server::testing {
 namespace {
@@ -226,13 +228,92 @@ TEST_F(DevIdentityRoutesTest, SubmittingTheFormRedirectsTheTokenAndStateToTheLoo
     EXPECT_FALSE(foreign->has_header("Location"));
 }
 
+TEST_F(DevIdentityRoutesTest, AnAccountKeepsOnlyItsNewestTokens) {
+    const Login first = login("Ann Lee");
+    Login last;
+    for (int again = 0; again < DevIdentityService::kMaxTokensPerIdentity + 2; ++again) {
+        server_.clock().advance(1);
+        last = login("Ann Lee");
+    }
+    std::int64_t tokens = 0;
+    server_.store().read([&](Transaction& transaction) {
+        tokens = transaction.queryOne("SELECT COUNT(*) FROM dev_identity_tokens")->integer(0);
+        return true;
+    });
+    EXPECT_EQ(tokens, DevIdentityService::kMaxTokensPerIdentity);
+    EXPECT_EQ(graph("/" + last.id, last.token)->status, 200);
+    EXPECT_EQ(graph("/" + first.id, first.token)->status, 401) << "the oldest token was dropped";
+}
+
+// A proxy on this machine makes every peer look local, so "auto" admits only requests that no
+// proxy forwarded; slots-proxy does not forward the provider's paths at all.
+TEST_F(DevIdentityRoutesTest, ForwardedRequestsAreNotServed) {
+    const httplib::Headers forwarded{{"X-Forwarded-For", "203.0.113.9"}};
+    const auto answer =
+        client_.Post("/dev-identity/login", forwarded, R"({"name":"Ann"})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+    const auto page = client_.Get(std::string("/dev-identity/authorize?redirect_uri=") +
+                                      "http%3A%2F%2F127.0.0.1%3A45678%2Fcallback&state=" + kState,
+                                  forwarded);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 404);
+    const Login ann = login("Ann");
+    const auto read =
+        client_.Get("/dev-identity/graph/" + ann.id + "?access_token=" + ann.token, forwarded);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, 404);
+}
+
+TEST(DevIdentityAccessTest, EachRequestIsJudgedByItsOwnPeer) {
+    const auto request = [](std::string peer, std::string forwardedFor) {
+        WebRequest web;
+        web.peerAddress = std::move(peer);
+        web.forwardedFor = std::move(forwardedFor);
+        return web;
+    };
+    const auto local = DevIdentityAccess::LoopbackPeers;
+    EXPECT_TRUE(DevIdentityRoutes::admits(local, request("127.0.0.1", "")));
+    EXPECT_TRUE(DevIdentityRoutes::admits(local, request("::1", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(local, request("203.0.113.9", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(local, request("10.0.0.4", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(local, request("127.0.0.1", "203.0.113.9")));
+    EXPECT_TRUE(DevIdentityRoutes::admits(DevIdentityAccess::Everyone, request("203.0.113.9", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(DevIdentityAccess::Off, request("127.0.0.1", "")));
+}
+
+// Every login stores a token that no account vouches for, by the login route or the sign-in page.
+TEST(DevIdentityLimitTest, AnAddressGetsOnlySoManyTokens) {
+    TestServer server(ClientLimits{0, 0, 1, {}});  // bursts of 2
+    int served = 0;
+    int limited = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const auto answer = server.client().Post("/dev-identity/login",
+                                                 "{\"name\":\"N" + std::to_string(attempt) + "\"}",
+                                                 "application/json");
+        ASSERT_TRUE(answer);
+        served += answer->status == 200 ? 1 : 0;
+        limited += answer->status == 429 ? 1 : 0;
+    }
+    EXPECT_EQ(served, 2);
+    EXPECT_EQ(limited, 2);
+
+    const auto page = server.client().Post(
+        "/dev-identity/authorize",
+        httplib::Params{{"name", "Ann"}, {"redirect_uri", kLoopbackRedirect}, {"state", kState}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 429);
+    EXPECT_FALSE(page->has_header("Location"));
+    EXPECT_NE(page->body.find("id=\"error\""), std::string::npos);
+}
+
 TEST(DevIdentityRoutesSettingTest, AServerWithoutTheProviderDoesNotServeIt) {
     TestDatabase database;
     GameServerSettings settings;
     settings.database = database.location();
     settings.port = 0;
     settings.cipherPass = std::string(TestServer::kPass);
-    settings.devIdentity = false;
+    settings.devIdentity = DevIdentityAccess::Off;
     ManualClock clock(TestServer::kStartTime);
     GameServer server(settings, clock, Logger::silent());
     std::string error;
