@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
+#include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
 #include "server/admin/AdminCommandLine.h"
 #include "server/base/SystemClock.h"
@@ -105,13 +106,24 @@ void waitUntilQuiet(HeadlessSession& session) {
         HeadlessTour::kAnswerWaitSeconds);
 }
 
+// Opens the settings with the lobby's top-bar button.
+bool openSettings(HeadlessSession& session) {
+    if (!session.tap(std::string(CommonTopLayer::kName) + "/" + CommonTopLayer::kBarName + "/" +
+                     CommonTopLayer::kSettingName)) {
+        return false;
+    }
+    session.stepFrame();
+    return session.runningScene()->getChildByName(SettingLayer::kName) != nullptr ||
+           fail("the top bar's settings button opened no settings");
+}
+
 bool openRedeem(HeadlessSession& session) {
     if (session.runningScene()->getChildByName(RedeemLayer::kName) != nullptr) {
         return true;
     }
-    if (session.runningScene()->getChildByName(SettingLayer::kName) == nullptr) {
-        session.runningScene()->addChild(SettingLayer::create());
-        session.stepFrame();
+    if (session.runningScene()->getChildByName(SettingLayer::kName) == nullptr &&
+        !openSettings(session)) {
+        return false;
     }
     return session.tap(kWindow + "RedeemButton");
 }
@@ -119,8 +131,9 @@ bool openRedeem(HeadlessSession& session) {
 }  // namespace
 
 bool AccountTourSteps::settingsSwitches(HeadlessSession& session) {
-    session.runningScene()->addChild(SettingLayer::create());
-    session.stepFrame();
+    if (!openSettings(session)) {
+        return false;
+    }
     for (int row : {SettingLayer::kSoundRow, SettingLayer::kScreenLockRow}) {
         if (!session.tap(kWindow + SettingRow::nameOf(row) + "/Switch")) {
             return false;

@@ -6,7 +6,7 @@ class HeadlessSession;
 
 // The tour's steps through the account popups: the settings with both switches turned, gift
 // codes (one made through the server's admin commands and redeemed, then refused as used, and
-// an unknown one refused) and the logout. The settings open over the running scene.
+// an unknown one refused) and the logout. The lobby's top-bar settings button opens the settings.
 class AccountTourSteps {
 public:
     AccountTourSteps() = delete;

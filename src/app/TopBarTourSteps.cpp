@@ -89,8 +89,8 @@ bool TopBarTourSteps::topBar(HeadlessSession& session) {
 }
 
 bool TopBarTourSteps::placeholderPopups(HeadlessSession& session) {
-    for (const char* button : {CommonTopLayer::kCoinName, CommonTopLayer::kMonthName,
-                               CommonTopLayer::kBankName, CommonTopLayer::kSettingName}) {
+    for (const char* button :
+         {CommonTopLayer::kCoinName, CommonTopLayer::kMonthName, CommonTopLayer::kBankName}) {
         closeComingNext(session);
         if (!session.tap(barPath(button))) {
             return false;

@@ -10,8 +10,7 @@ public:
 
     // The lobby's top bar shows the record's coins and level.
     static bool topBar(HeadlessSession& session);
-    // The shop, VIP, bank and settings buttons open their coming-next popups (settings stays
-    // open).
+    // The shop, VIP and bank buttons open their coming-next popups (the bank's stays open).
     static bool placeholderPopups(HeadlessSession& session);
     // The level button opens the level popup.
     static bool levelPopup(HeadlessSession& session);

@@ -1,9 +1,8 @@
 #include "app/TournamentTourSteps.h"
 
-#include <memory>
-#include <optional>
+#include <cstdio>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "app/EmbeddedServer.h"
 #include "app/HeadlessSession.h"
@@ -11,6 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "lobby/CommonTopLayer.h"
+#include "lobby/MenuScene.h"
 #include "tournament/RankLayer.h"
 #include "tournament/TournamentLayer.h"
 
@@ -25,27 +26,37 @@ bool fail(const std::string& reason) {
     return false;
 }
 
-// Removes every tournament and rank page from the running scene before the next opens.
-void closeScreens(HeadlessSession& session) {
-    for (const char* name : {TournamentLayer::kName, RankLayer::kName}) {
-        while (engine::Node* node = session.runningScene()->getChildByName(name)) {
-            node->removeFromParent();
-        }
-    }
+std::string lobbyButton(const char* name) {
+    return std::string(MenuScene::kTopLayerName) + "/" + MenuScene::kBottomBarName + "/" + name;
 }
 
+std::string pageButton(const char* page, const std::string& below) {
+    return std::string(page) + "/" + CommonTopLayer::kName + "/" + below;
+}
+
+std::string tabOf(const char* page, const char* format, int tab) {
+    char name[16];
+    std::snprintf(name, sizeof name, format, tab);
+    return pageButton(page, name);
+}
+
+// Waits for the page of that name that `shows` accepts (a tab's answer replaces the old page).
 template <typename Layer>
-Layer* waitForLayer(HeadlessSession& session, const char* name) {
-    const auto shown = [&session, name] { return session.runningScene()->getChildByName(name); };
+Layer* waitForLayer(HeadlessSession& session, const char* name,
+                    const std::function<bool(const Layer&)>& shows) {
+    const auto shown = [&session, name, &shows]() -> Layer* {
+        auto* layer = dynamic_cast<Layer*>(session.runningScene()->getChildByName(name));
+        return layer != nullptr && shows(*layer) ? layer : nullptr;
+    };
     session.runUntil([&shown] { return shown() != nullptr; }, HeadlessTour::kAnswerWaitSeconds);
-    return dynamic_cast<Layer*>(shown());
+    return shown();
 }
 
-bool openTournamentPage(HeadlessSession& session, int page) {
-    closeScreens(session);
-    TournamentLayer::load(page, nullptr);
-    TournamentLayer* layer = waitForLayer<TournamentLayer>(session, TournamentLayer::kName);
-    if (layer == nullptr || layer->getPage() != page) {
+bool showsTournamentPage(HeadlessSession& session, int page) {
+    const TournamentLayer* layer = waitForLayer<TournamentLayer>(
+        session, TournamentLayer::kName,
+        [page](const TournamentLayer& shown) { return shown.getPage() == page; });
+    if (layer == nullptr) {
         return fail("tournament page " + std::to_string(page) + " did not open");
     }
     session.runFor(kSettleSeconds);
@@ -54,11 +65,11 @@ bool openTournamentPage(HeadlessSession& session, int page) {
 
 // `listsGuest`: the guest has a value on this board (a level and coins; points and a top win
 // only after status points and a big win).
-bool openBoard(HeadlessSession& session, int what, bool listsGuest) {
-    closeScreens(session);
-    RankLayer::load(what, nullptr);
-    RankLayer* board = waitForLayer<RankLayer>(session, RankLayer::kName);
-    if (board == nullptr || board->getCategory() != what) {
+bool showsBoard(HeadlessSession& session, int what, bool listsGuest) {
+    const RankLayer* board = waitForLayer<RankLayer>(
+        session, RankLayer::kName,
+        [what](const RankLayer& shown) { return shown.getCategory() == what; });
+    if (board == nullptr) {
         return fail("leaderboard " + std::to_string(what) + " did not open");
     }
     bool listed = false;
@@ -72,6 +83,25 @@ bool openBoard(HeadlessSession& session, int what, bool listsGuest) {
     return true;
 }
 
+bool openBoardByTab(HeadlessSession& session, int what, bool listsGuest) {
+    return session.tap(tabOf(RankLayer::kName, RankLayer::kTabName, what)) &&
+           showsBoard(session, what, listsGuest);
+}
+
+// The page's back button leaves the lobby as it was, with no page of that name on it.
+bool closesToLobby(HeadlessSession& session, const char* page) {
+    if (!session.tap(pageButton(
+            page, std::string(CommonTopLayer::kBarName) + "/" + CommonTopLayer::kBackName))) {
+        return false;
+    }
+    session.stepFrame();
+    if (dynamic_cast<MenuScene*>(session.runningScene()) == nullptr ||
+        session.runningScene()->getChildByName(page) != nullptr) {
+        return fail(std::string("the back button of ") + page + " did not return to the lobby");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TournamentTourSteps::tournamentList(HeadlessSession& session) {
@@ -79,7 +109,8 @@ bool TournamentTourSteps::tournamentList(HeadlessSession& session) {
     std::string output;
     EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(),
                           {"tournament", "start", "--theme", kTheme, "--minutes", "30"}, output);
-    if (!openTournamentPage(session, TournamentLayer::Tournaments)) {
+    if (!session.tap(lobbyButton(MenuScene::kTournamentButtonName)) ||
+        !showsTournamentPage(session, TournamentLayer::Tournaments)) {
         return false;
     }
     if (dynamic_cast<TournamentLayer*>(session.findNode(TournamentLayer::kName))
@@ -91,21 +122,31 @@ bool TournamentTourSteps::tournamentList(HeadlessSession& session) {
 }
 
 bool TournamentTourSteps::tournamentIntroduction(HeadlessSession& session) {
-    return openTournamentPage(session, TournamentLayer::Introduction);
+    return session.tap(tabOf(TournamentLayer::kName, TournamentLayer::kTabName,
+                             TournamentLayer::Introduction)) &&
+           showsTournamentPage(session, TournamentLayer::Introduction);
+}
+
+bool TournamentTourSteps::tournamentBack(HeadlessSession& session) {
+    return closesToLobby(session, TournamentLayer::kName);
 }
 
 bool TournamentTourSteps::rankLevel(HeadlessSession& session) {
-    return openBoard(session, 0, true);
+    return session.tap(lobbyButton(MenuScene::kRankButtonName)) && showsBoard(session, 0, true);
 }
 
 bool TournamentTourSteps::rankRiches(HeadlessSession& session) {
-    return openBoard(session, 1, true);
+    return openBoardByTab(session, 1, true);
 }
 
 bool TournamentTourSteps::rankPoints(HeadlessSession& session) {
-    return openBoard(session, 2, false);
+    return openBoardByTab(session, 2, false);
 }
 
 bool TournamentTourSteps::rankTopWin(HeadlessSession& session) {
-    return openBoard(session, 3, false);
+    return openBoardByTab(session, 3, false);
+}
+
+bool TournamentTourSteps::rankBack(HeadlessSession& session) {
+    return closesToLobby(session, RankLayer::kName);
 }

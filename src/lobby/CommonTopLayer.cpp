@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "account/SettingLayer.h"
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
 #include "device/AudioEngine.h"
@@ -350,8 +351,12 @@ void CommonTopLayer::bankBtnTouchUpInside(engine::Ref*, engine::Control::EventTy
 
 void CommonTopLayer::settingBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
-    if (engine::Node* host = getParent()) {
-        host->addChild(ComingNextPopup::create("Settings"));
+    engine::Node* host = getParent();
+    if (host == nullptr) {
+        return;
+    }
+    if (SettingLayer* settings = SettingLayer::create()) {
+        host->addChild(settings);
     }
 }
 

@@ -32,6 +32,8 @@
 #include "lobby/ComingNextPopup.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
+#include "tournament/RankLayer.h"
+#include "tournament/TournamentLayer.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 
@@ -442,11 +444,11 @@ void MenuScene::addLockedListener(engine::Sprite& picture, int theme) {
 }
 
 void MenuScene::tournamentBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Tournaments");
+    TournamentLayer::open();
 }
 
 void MenuScene::rankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Rank board");
+    RankLayer::open();
 }
 
 void MenuScene::inviteBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {

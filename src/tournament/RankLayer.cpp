@@ -15,8 +15,8 @@
 #include "engine/ui/PushButton.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
-#include "tournament/LayerTopBarStandIn.h"
 #include "tournament/OpeningConnection.h"
 #include "tournament/RankAnswerReader.h"
 #include "tournament/RankCategory.h"
@@ -91,8 +91,7 @@ bool RankLayer::init(int what, std::vector<Rank> ranks) {
     ranks_ = std::move(ranks);
     rowCount_ = (ranks_.size() + 1) / 2;
     const engine::Size& size = getContentSize();
-    topBar_ = LayerTopBarStandIn::create();
-    topBar_->setName(kTopBarName);
+    topBar_ = CommonTopLayer::create(CTLParentLayer, false);
     addChild(topBar_);
     engine::TableView* table = engine::TableView::create(
         this, {size.width, size.height - (topBar_->getBarHeight() + kBottomHeight)});

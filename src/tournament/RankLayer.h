@@ -9,7 +9,7 @@
 #include "tournament/Rank.h"
 #include "ui/ScreenConnection.h"
 
-class LayerTopBarStandIn;
+class CommonTopLayer;
 
 // The full-screen leaderboard of one category (0 level, 1 riches, 2 points, 3 top win), two
 // entries a row with the place, the round picture, the name (gold for the player's own) and
@@ -18,7 +18,6 @@ class LayerTopBarStandIn;
 class RankLayer : public engine::Layer, public engine::TableViewDataSource {
 public:
     static constexpr const char* kName = "RankLayer";
-    static constexpr const char* kTopBarName = "TopBar";
     static constexpr const char* kTableName = "table";
     static constexpr const char* kTabName = "Tab%d";
     static constexpr const char* kEntryName = "Entry%d";
@@ -61,6 +60,6 @@ private:
     int category_ = 0;
     std::vector<Rank> ranks_;
     std::size_t rowCount_ = 0;
-    LayerTopBarStandIn* topBar_ = nullptr;
+    CommonTopLayer* topBar_ = nullptr;
     ScreenConnection connection_{this};
 };

@@ -16,8 +16,8 @@
 #include "engine/ui/PushButton.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
-#include "tournament/LayerTopBarStandIn.h"
 #include "tournament/OpeningConnection.h"
 #include "tournament/TournamentAnswerReader.h"
 #include "tournament/TournamentAwardText.h"
@@ -130,8 +130,7 @@ bool TournamentLayer::init(Page page) {
     const engine::Size& size = getContentSize();
     columns_ = page == Histories ? TournamentColumns::forHistory(size.width)
                                  : TournamentColumns::forTournaments(size.width);
-    topBar_ = LayerTopBarStandIn::create();
-    topBar_->setName(kTopBarName);
+    topBar_ = CommonTopLayer::create(CTLParentLayer, false);
     addChild(topBar_);
     content_ = engine::Layer::create();
     content_->setName(kContentName);

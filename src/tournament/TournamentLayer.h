@@ -12,7 +12,7 @@
 #include "tournament/TournamentCountdown.h"
 #include "ui/ScreenConnection.h"
 
-class LayerTopBarStandIn;
+class CommonTopLayer;
 
 // The full-screen tournament screen with one page for its life: the running tournaments (page
 // 0: pool, players, time left counted down every second, refreshed every 10 s, a row opens its
@@ -23,7 +23,6 @@ public:
     enum Page { Tournaments = 0, Histories = 1, Introduction = 2 };
 
     static constexpr const char* kName = "TournamentLayer";
-    static constexpr const char* kTopBarName = "TopBar";
     static constexpr const char* kContentName = "Content";
     static constexpr const char* kTableName = "table";
     static constexpr const char* kEmptyName = "Empty";
@@ -83,7 +82,7 @@ private:
     std::vector<History> history_;
     std::size_t rowCount_ = 0;
     TournamentColumns columns_;
-    LayerTopBarStandIn* topBar_ = nullptr;
+    CommonTopLayer* topBar_ = nullptr;
     engine::Node* content_ = nullptr;
     ScreenConnection connection_{this};
 };

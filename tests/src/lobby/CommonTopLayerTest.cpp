@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "account/SettingLayer.h"
 #include "app/LoadingScene.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -300,9 +301,9 @@ TEST_F(CommonTopLayerTest, EveryButtonPlaysTheClickFirstThenOpensItsScreen) {
         const char* button;
         const char* placeholder;
     } cases[] = {
-        {CommonTopLayer::kMonthName, "VIP"},        {CommonTopLayer::kBankName, "Bank"},
-        {CommonTopLayer::kSettingName, "Settings"}, {CommonTopLayer::kCoinName, "Shop"},
-        {CommonTopLayer::kLevelName, nullptr},      {CommonTopLayer::kStatusName, nullptr},
+        {CommonTopLayer::kMonthName, "VIP"},     {CommonTopLayer::kBankName, "Bank"},
+        {CommonTopLayer::kSettingName, nullptr}, {CommonTopLayer::kCoinName, "Shop"},
+        {CommonTopLayer::kLevelName, nullptr},   {CommonTopLayer::kStatusName, nullptr},
     };
     for (const auto& row : cases) {
         harness_.audio().clear();
@@ -319,6 +320,9 @@ TEST_F(CommonTopLayerTest, EveryButtonPlaysTheClickFirstThenOpensItsScreen) {
         }
         opened->removeFromParent();
     }
+    harness_.tap(button(*bar, CommonTopLayer::kSettingName));
+    EXPECT_NE(dynamic_cast<SettingLayer*>(scene_->getChildren().back().get()), nullptr);
+    scene_->getChildren().back()->removeFromParent();
     harness_.tap(button(*bar, CommonTopLayer::kLevelName));
     EXPECT_NE(dynamic_cast<AccountLevelLayer*>(scene_->getChildren().back().get()), nullptr);
     scene_->getChildren().back()->removeFromParent();

@@ -109,7 +109,7 @@ RankLayer* openBoard(GameHarness& game, int what, int count) {
 TEST_F(RankLayerTest, AnOddCountLeavesTheLastRowHalfAndBadgesMarkTheFirstThree) {
     RankLayer* board = openBoard(game_, 2, 5);
     ASSERT_NE(board, nullptr);
-    auto* table = dynamic_cast<engine::TableView*>(game_.find("RankLayer/TopBar/table"));
+    auto* table = dynamic_cast<engine::TableView*>(game_.find("RankLayer/TopLayer/table"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(board->numberOfCellsInTableView(table), 3u);
     engine::TableViewCell* last = table->cellAtIndex(2);
@@ -127,13 +127,13 @@ TEST_F(RankLayerTest, AnOddCountLeavesTheLastRowHalfAndBadgesMarkTheFirstThree) 
 TEST_F(RankLayerTest, ATabReplacesTheBoardAndAnotherCategorysAnswerFails) {
     ASSERT_NE(openBoard(game_, 0, 3), nullptr);
     game_.answerCall("loadRank", 2, ScriptedAnswer::json(rankList(2, 3)));
-    ASSERT_TRUE(game_.tap("RankLayer/TopBar/Tab1"));
+    ASSERT_TRUE(game_.tap("RankLayer/TopLayer/Tab1"));
     game_.stepFrames(5);
     EXPECT_EQ(dynamic_cast<RankLayer*>(game_.find(RankLayer::kName))->getCategory(), 0);
     EXPECT_EQ(game_.messageBoxes().texts().size(), 1u);
     game_.advance(1.5);
     game_.answerCall("loadRank", 3, ScriptedAnswer::json(rankList(3, 3)));
-    ASSERT_TRUE(game_.tap("RankLayer/TopBar/Tab3"));
+    ASSERT_TRUE(game_.tap("RankLayer/TopLayer/Tab3"));
     game_.stepFrames(5);
     EXPECT_EQ(dynamic_cast<RankLayer*>(game_.find(RankLayer::kName))->getCategory(), 3);
     EXPECT_EQ(scene_->getChildrenCount(), 1u);
@@ -142,7 +142,7 @@ TEST_F(RankLayerTest, ATabReplacesTheBoardAndAnotherCategorysAnswerFails) {
 TEST_F(RankLayerTest, ATabAnsweredAfterTheBoardClosedOpensNothing) {
     ASSERT_NE(openBoard(game_, 0, 3), nullptr);
     game_.answerCall("loadRank", 2, ScriptedAnswer::json(rankList(1, 3)).lateByFrames(10));
-    ASSERT_TRUE(game_.tap("RankLayer/TopBar/Tab1"));
+    ASSERT_TRUE(game_.tap("RankLayer/TopLayer/Tab1"));
     // The player closes the board while the answer is out.
     game_.find(RankLayer::kName)->removeFromParent();
     game_.stepFrames(20);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kTablePath = "TournamentLayer/TopBar/Content/table";
+const std::string kTablePath = "TournamentLayer/TopLayer/Content/table";
 
 std::string listOf(const std::vector<std::string>& rows) {
     std::string json = R"({"status":"ok","list":[)";
@@ -68,11 +68,11 @@ TEST_F(TournamentLayerTest, TheListShowsOneRowPerOpenThemeWithoutMissingPictures
 
 TEST_F(TournamentLayerTest, AnEmptyListOrHistoryShowsTheSpeechBox) {
     ASSERT_NE(openList({}), nullptr);
-    EXPECT_NE(game_.find("TournamentLayer/TopBar/Content/Empty"), nullptr);
+    EXPECT_NE(game_.find("TournamentLayer/TopLayer/Content/Empty"), nullptr);
     game_.answerCall("loadTHistory", 1, ScriptedAnswer::json(listOf({})));
-    ASSERT_TRUE(game_.tap("TournamentLayer/TopBar/Tab1"));
+    ASSERT_TRUE(game_.tap("TournamentLayer/TopLayer/Tab1"));
     ASSERT_TRUE(game_.runUntil([this] { return layer() && layer()->getPage() == 1; }, 2.0));
-    EXPECT_NE(game_.find("TournamentLayer/TopBar/Content/Empty"), nullptr);
+    EXPECT_NE(game_.find("TournamentLayer/TopLayer/Content/Empty"), nullptr);
 }
 
 TEST_F(TournamentLayerTest, RefusalsAndFailuresShowTheirMessageAndOpenNothing) {
@@ -149,7 +149,7 @@ TEST_F(TournamentLayerTest, ATapOnARowOpensTheGameButADragDoesNot) {
               nullptr);
 }
 
-TEST_F(TournamentLayerTest, TheAutoRefreshStopsOnceTheLayerIsGone) {
+TEST_F(TournamentLayerTest, TheAutoRefreshStopsOnceTheBackButtonClosedTheLayer) {
     ASSERT_NE(openList({row(1, 600, 3000)}), nullptr);
     game_.answerEvery("loadTournament", ScriptedAnswer::json(listOf({row(1, 300, 3000)})));
     game_.advance(10.5);
@@ -158,7 +158,8 @@ TEST_F(TournamentLayerTest, TheAutoRefreshStopsOnceTheLayerIsGone) {
     game_.answerEvery("loadTournament", ScriptedAnswer::json(listOf({})).lateBySeconds(2.0));
     game_.advance(9.5);
     EXPECT_EQ(game_.requestCount("loadTournament"), 3u);
-    layer()->removeFromParent();
+    ASSERT_TRUE(game_.tap("TournamentLayer/TopLayer/Bar/BackButton"));
+    EXPECT_EQ(layer(), nullptr);
     game_.advance(25.0);
     EXPECT_EQ(game_.requestCount("loadTournament"), 3u);
 }
@@ -166,20 +167,20 @@ TEST_F(TournamentLayerTest, TheAutoRefreshStopsOnceTheLayerIsGone) {
 TEST_F(TournamentLayerTest, TheIntroductionTabAddsItsPageBeforeTheOldOneGoes) {
     ASSERT_NE(openList({row(1, 600, 3000)}), nullptr);
     const std::size_t requests = game_.requestCount("loadTournament");
-    ASSERT_TRUE(game_.tap("TournamentLayer/TopBar/Tab2"));
+    ASSERT_TRUE(game_.tap("TournamentLayer/TopLayer/Tab2"));
     ASSERT_NE(layer(), nullptr);
     EXPECT_EQ(layer()->getPage(), TournamentLayer::Introduction);
     EXPECT_EQ(scene_->getChildrenCount(), 1u);
-    EXPECT_NE(game_.find("TournamentLayer/TopBar/Content/Introduction"), nullptr);
+    EXPECT_NE(game_.find("TournamentLayer/TopLayer/Content/Introduction"), nullptr);
     EXPECT_EQ(game_.requestCount("loadTournament"), requests);
 }
 
 TEST_F(TournamentLayerTest, AFailedTabKeepsTheOldPageAndTheShownTabIsDisabled) {
     ASSERT_NE(openList({row(1, 600, 3000)}), nullptr);
     EXPECT_FALSE(
-        static_cast<engine::Control*>(game_.find("TournamentLayer/TopBar/Tab0"))->isEnabled());
+        static_cast<engine::Control*>(game_.find("TournamentLayer/TopLayer/Tab0"))->isEnabled());
     game_.answerCall("loadTHistory", 1, ScriptedAnswer::transportFailure());
-    ASSERT_TRUE(game_.tap("TournamentLayer/TopBar/Tab1"));
+    ASSERT_TRUE(game_.tap("TournamentLayer/TopLayer/Tab1"));
     game_.stepFrames(5);
     EXPECT_EQ(layer()->getPage(), TournamentLayer::Tournaments);
     EXPECT_EQ(game_.messageBoxes().texts().size(), 1u);
