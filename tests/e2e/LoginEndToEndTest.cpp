@@ -141,6 +141,8 @@ TEST_F(LoginEndToEndTest, ASocialNameSignsInLogsOutAndTheDevicesGuestSignsIn) {
     EXPECT_EQ(Server::getPassportAccount(), social_.getUserId());
     const std::string socialIdCode = Server::getIDCode();
 
+    // Past the "LoginSucceed" message, which takes the next tap.
+    harness_.advance(1.1);
     harness_.director().getRunningScene()->addChild(LogoutLayer::create());
     harness_.stepFrames(1);
     ASSERT_TRUE(tap(std::string(LogoutLayer::kName) + "/Window/ConfirmButton"));
