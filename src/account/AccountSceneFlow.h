@@ -6,6 +6,7 @@
 class AccountSceneFlow {
 public:
     static constexpr const char* kLoginFailedKey = "LoginFailed2";
+    static constexpr const char* kLoginSucceedKey = "LoginSucceed";
     static constexpr float kMessageSeconds = 1.0f;
 
     AccountSceneFlow() = delete;
@@ -13,6 +14,12 @@ public:
     // The completion of an account change (`Server::changePassport`): removes the wait mask;
     // with success and an ID code stored, the player's scene follows, else "LoginFailed2".
     static void accountChanged(bool ok);
+    // As accountChanged, and "LoginSucceed" once the login and the record load succeeded.
+    static void socialAccountChanged(bool ok);
     // The scene of a player who has just logged out.
     static void showSignedOut();
+
+private:
+    // The completion of an account change; `successKey` (may be null) is shown on success.
+    static void finishChange(bool ok, const char* successKey);
 };

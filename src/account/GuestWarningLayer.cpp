@@ -9,6 +9,20 @@ GuestWarningLayer* GuestWarningLayer::create() {
     return engine::createAutoreleased<GuestWarningLayer>();
 }
 
+GuestWarningLayer* GuestWarningLayer::create(std::function<void()> signIn) {
+    GuestWarningLayer* layer = create();
+    if (layer != nullptr) {
+        layer->signIn_ = std::move(signIn);
+    }
+    return layer;
+}
+
+void GuestWarningLayer::signInAsGuest() {
+    CommonUtils::showNetworkMask();
+    Server::changePassport(PassportType::Guest, CommonUtils::getDeviceUID(), "", "",
+                           &AccountSceneFlow::accountChanged);
+}
+
 bool GuestWarningLayer::init() {
     if (!ConfirmationLayer::init({"window-guest-cn.png", "window-guest-en.png", "GuestSigninIntro",
                                   kMessageY, kWindowWidth - kMessageMargins})) {
@@ -25,8 +39,6 @@ void GuestWarningLayer::confirmBtnTouchUpInside(engine::Ref* /*sender*/,
         CommonUtils::showMsg(AccountWidgets::text("NeedServer"), kMessageSeconds, {});
         return;
     }
-    CommonUtils::showNetworkMask();
-    Server::changePassport(PassportType::Guest, CommonUtils::getDeviceUID(), "", "",
-                           &AccountSceneFlow::accountChanged);
+    signIn_();
     removeFromParentAndCleanup(true);
 }

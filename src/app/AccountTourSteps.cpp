@@ -5,14 +5,13 @@
 #include <sstream>
 #include <vector>
 
+#include "account/LoginScene.h"
 #include "account/RedeemLayer.h"
 #include "account/SettingLayer.h"
 #include "account/SettingRow.h"
 #include "app/EmbeddedServer.h"
-#include "app/GameApplication.h"
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
-#include "app/PlaceholderScene.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/base/UnixClock.h"
@@ -185,12 +184,9 @@ bool AccountTourSteps::logout(HeadlessSession& session) {
         return false;
     }
     session.runUntil(
-        [&session] {
-            auto* scene = dynamic_cast<PlaceholderScene*>(session.runningScene());
-            return scene != nullptr && scene->getCaption() == GameApplication::kLoginCaption;
-        },
+        [&session] { return dynamic_cast<LoginScene*>(session.runningScene()) != nullptr; },
         HeadlessTour::kAnswerWaitSeconds);
-    if (dynamic_cast<PlaceholderScene*>(session.runningScene()) == nullptr) {
+    if (dynamic_cast<LoginScene*>(session.runningScene()) == nullptr) {
         return fail("the logout did not lead to the login scene");
     }
     return Server::getIDCode().empty() || fail("the logout kept the ID code");

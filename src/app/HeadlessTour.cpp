@@ -8,12 +8,14 @@
 #include "app/AccountTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
+#include "app/LoginTourSteps.h"
 #include "app/MissingResourceLog.h"
 #include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
 #include "app/TournamentTourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
+#include "engine/social/NamedSocialLogin.h"
 #include "net/Server.h"
 
 HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directory)) {}
@@ -24,7 +26,7 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"loading-scene", &TourSteps::loadingScene},
         {"first-scene", &TourSteps::firstScene},
         {"theme-symbols", &TourSteps::themeSymbols},
-        {"guest-sign-in", &TourSteps::guestSignIn},
+        {"guest-sign-in", &LoginTourSteps::guestSignIn},
         {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
         {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
         {"top-bar", &TopBarTourSteps::topBar},
@@ -48,6 +50,7 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"redeem-used-code", &AccountTourSteps::redeemUsedCode},
         {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
         {"logout", &AccountTourSteps::logout},
+        {"social-sign-in", &LoginTourSteps::socialSignIn},
     };
 }
 
@@ -61,6 +64,10 @@ int HeadlessTour::run() {
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     MissingResourceLog missing;
+    // The social sign-in needs no browser: a --social-name installed one already.
+    if (!engine::SocialLogin::hasCurrent()) {
+        engine::NamedSocialLogin::install(LoginTourSteps::kSocialName);
+    }
     {
         HeadlessSession session;
         std::string reason;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account/LoginScene.h"
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
 #include "app/PlaceholderScene.h"
@@ -96,6 +97,7 @@ bool MenuScene::init() {
         return false;
     }
     clearCache();
+    LoginScene::clearCache();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMenuSheet);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kThemeSheet);
     AudioEngine::preloadEffect(kTimeCoinsEffect);

@@ -7,11 +7,10 @@
 
 #include "account/ClearCacheLayer.h"
 #include "account/GuestWarningLayer.h"
+#include "account/LoginScene.h"
 #include "account/LogoutLayer.h"
 #include "account/SettingLayer.h"
-#include "app/GameApplication.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "engine/director/Director.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
@@ -25,13 +24,13 @@ protected:
     bool tapIn(const char* popup, const std::string& button) {
         return game_.tap(std::string(popup) + "/Window/" + button);
     }
-    // The stand-in the loading scene led to, once it has; null while none runs.
-    PlaceholderScene* placeholder() const {
-        return dynamic_cast<PlaceholderScene*>(engine::Director::getInstance()->getRunningScene());
+    // The login scene the loading scene led to, once it has; null while none runs.
+    static LoginScene* loginScene() {
+        return dynamic_cast<LoginScene*>(engine::Director::getInstance()->getRunningScene());
     }
-    PlaceholderScene* waitForPlaceholder() {
-        game_.runUntil([this] { return placeholder() != nullptr; }, 2.0);
-        return placeholder();
+    LoginScene* waitForLoginScene() {
+        game_.runUntil([] { return loginScene() != nullptr; }, 2.0);
+        return loginScene();
     }
     std::size_t requestsSent() { return game_.server().requests().size(); }
 };
@@ -50,9 +49,7 @@ TEST_F(ConfirmationLayersTest, LogoutForgetsTheAccountWithoutARequestAndLeadsToT
     EXPECT_EQ(Server::getPassportNickname(false), "");
     EXPECT_EQ(Server::getUserCoins(), 1234.5);
 
-    PlaceholderScene* next = waitForPlaceholder();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getCaption(), GameApplication::kLoginCaption);
+    EXPECT_NE(waitForLoginScene(), nullptr);
     EXPECT_EQ(requestsSent(), before);
     EXPECT_EQ(game_.waitMask().state(), WaitMaskRecorder::State::Absent);
 }
