@@ -108,7 +108,7 @@ protected:
     // The record, read again from the disk and the settings store, is the server's player.
     void expectTheRecordAgreesWithTheServer(PassportType type) {
         disk_.restart();
-        ASSERT_EQ(Server::getIDCode().size(), 8u);
+        ASSERT_EQ(Server::getIDCode().size(), 13u);
         EXPECT_EQ(Server::getPassportType(), type);
         EXPECT_EQ(onServer("passport_type"), static_cast<int>(type));
         EXPECT_EQ(onServer("coins"), std::llround(Server::getUserCoins() * 1e6));
