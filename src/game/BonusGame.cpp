@@ -61,6 +61,7 @@ bool BonusGame::resume(const std::string& belems) {
         return false;
     }
     bars_ = *stake;
+    light_.place(kResumeBox);
     return true;
 }
 

@@ -48,7 +48,10 @@ public:
     static constexpr int kAllPlusTag = 1;
     static constexpr int kGoTag = 9;
     static constexpr int kFirstBarTag = 10;
+    // A game resumed during free plays starts with the light on the first lucky box.
+    static constexpr int kResumeBox = 5;
 
+    BonusGame() = default;
     explicit BonusGame(const BonusInfo& info);
 
     AddResult betAdd(int bar);
@@ -57,7 +60,8 @@ public:
     // first that refuses, 10 to 17 one chip onto bar tag - 10.
     Click betClick(int tag);
 
-    // The stake of a game left during free plays, put back on the bars; false (nothing
+    // The stake of a game left during free plays, put back on the bars with the light on
+    // kResumeBox; false (nothing
     // changes) when no free play is due or `belems` does not give eight counts.
     bool resume(const std::string& belems);
 
@@ -66,6 +70,10 @@ public:
     // The answer of play `number`; false, and nothing changes, when that play is not the
     // running one (it timed out, failed or was overtaken).
     bool receive(std::uint64_t number, const BonusOutcome& outcome);
+    // Play `number` runs and has no answer yet.
+    bool isCurrentPlay(std::uint64_t number) const {
+        return playing_ && number == playNumber_ && !answer_;
+    }
     // One frame of the light: true when it stepped. Settles the play when the light arrived.
     bool advance(float dt);
     // The settled play, once, after the frame in which the light arrived.

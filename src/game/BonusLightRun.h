@@ -21,6 +21,8 @@ public:
     bool advance(float dt);
     // Starts the slow-down onto `result`; only once ready.
     void beginStop(int result);
+    // Puts the idle light on `box`.
+    void place(int box) { box_ = box; }
     // Back to idle, wherever the light stands.
     void halt() { phase_ = Phase::Idle; }
 
