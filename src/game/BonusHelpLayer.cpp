@@ -47,9 +47,8 @@ bool BonusHelpLayer::init(const Targets& targets) {
 }
 
 void BonusHelpLayer::addCallout(int index, const engine::Vec2& target) {
-    engine::Label* text =
-        NodeFactory::label(NodeFactory::text(NodeFactory::numbered("BonusIntro_%d", index)),
-                           kFontSize);
+    engine::Label* text = NodeFactory::label(
+        NodeFactory::text(NodeFactory::numbered("BonusIntro_%d", index)), kFontSize);
     text->setTextColor(kGold);
     const engine::Size textSize = text->getContentSize();
     const engine::Size boxSize{textSize.width + 100.0f,

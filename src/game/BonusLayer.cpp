@@ -42,10 +42,10 @@ constexpr const char* kRunningKey = "LightRunning";
 constexpr const char* kTouchHoldKey = "TouchHold";
 constexpr const char* kAutoChangeKey = "AutoChange";
 constexpr const char* kWaitFinalKey = "WaitFinal";
-constexpr const char* kMultipliers[BonusBars::kBars] = {"5", "10", "15", "20",
+constexpr const char* kMultipliers[BonusBars::kBars] = {"5",  "10", "15", "20",
                                                         "20", "30", "40", "120"};
-constexpr const char* kEffects[] = {"bonus_betadd",    "bonus_betmin",   "bonus_spin_move",
-                                    "bonus_spin_end",  "bonus_lucky",    "bonus_win"};
+constexpr const char* kEffects[] = {"bonus_betadd",   "bonus_betmin", "bonus_spin_move",
+                                    "bonus_spin_end", "bonus_lucky",  "bonus_win"};
 constexpr int kStartSounds = 8;
 constexpr int kMoveSoundFrames = 12;
 constexpr float kEndSoundSeconds = 1.5f;
@@ -156,17 +156,16 @@ void BonusLayer::buildBars(float left, float bottom) {
     const float width = getContentSize().width - left - 20.0f;
     constexpr int kPerRow = BonusBars::kBars / 2;
     for (int bar = 0; bar < BonusBars::kBars; ++bar) {
-        engine::PushButton* button =
-            addButton(NodeFactory::numbered("sgame-bar%d.png", bar),
-                      NodeFactory::numbered("sgame-bar%d-click.png", bar),
-                      BonusGame::kFirstBarTag + bar, nullptr);
+        engine::PushButton* button = addButton(NodeFactory::numbered("sgame-bar%d.png", bar),
+                                               NodeFactory::numbered("sgame-bar%d-click.png", bar),
+                                               BonusGame::kFirstBarTag + bar, nullptr);
         button->setName(NodeFactory::numbered(kBarName, bar));
         const engine::Size barSize = button->getContentSize();
         const float pitch = std::min(width / kPerRow, barSize.width + 16.0f);
         const float rowWidth = pitch * kPerRow;
-        button->setPosition(left + (width - rowWidth) / 2.0f + pitch * (bar % kPerRow + 0.5f),
-                            bottom + (bar < kPerRow ? barSize.height + 14.0f : 0.0f) +
-                                barSize.height / 2.0f);
+        button->setPosition(
+            left + (width - rowWidth) / 2.0f + pitch * (bar % kPerRow + 0.5f),
+            bottom + (bar < kPerRow ? barSize.height + 14.0f : 0.0f) + barSize.height / 2.0f);
         engine::Label* multiplier =
             NodeFactory::label(std::string("x") + kMultipliers[BonusBars::kBars - 1 - bar], 26.0f,
                                SystemFontWeight::Semibold);
@@ -312,7 +311,8 @@ void BonusLayer::funcBtnTouch(engine::Ref* sender, engine::Control::EventType ev
                                 button->unschedule(kAutoChangeKey);
                             }
                         },
-                        kRepeatSeconds, engine::Scheduler::kRepeatForever, kRepeatDelay, kAutoChangeKey);
+                        kRepeatSeconds, engine::Scheduler::kRepeatForever, kRepeatDelay,
+                        kAutoChangeKey);
                 },
                 kHoldSeconds, kTouchHoldKey);
         }
@@ -400,25 +400,24 @@ void BonusLayer::sendPlay(const BonusGame::Play& play) {
 }
 
 void BonusLayer::reloadThenPlay() {
-    connection_.send("loadscatterandbonus",
-                     {{"me", Server::getIDCode()}, {"game", std::to_string(gid_)}},
-                     {.waitMask = true}, [this](const ScreenConnection::Answer& answer) {
-                         if (!answer) {
-                             showMessage("LoadInfoFailed");
-                             return;
-                         }
-                         const std::optional<BonusInfo> info =
-                             BonusAnswerReader::readPending(answer, gid_);
-                         if (!info) {
-                             // The server ended the game (its free plays played out): the
-                             // record's reload pays it, and the layer goes.
-                             finish(false);
-                             return;
-                         }
-                         game_.reload(*info);
-                         refreshLabels();
-                         goplay();
-                     });
+    connection_.send(
+        "loadscatterandbonus", {{"me", Server::getIDCode()}, {"game", std::to_string(gid_)}},
+        {.waitMask = true}, [this](const ScreenConnection::Answer& answer) {
+            if (!answer) {
+                showMessage("LoadInfoFailed");
+                return;
+            }
+            const std::optional<BonusInfo> info = BonusAnswerReader::readPending(answer, gid_);
+            if (!info) {
+                // The server ended the game (its free plays played out): the
+                // record's reload pays it, and the layer goes.
+                finish(false);
+                return;
+            }
+            game_.reload(*info);
+            refreshLabels();
+            goplay();
+        });
 }
 
 void BonusLayer::answered(std::uint64_t play, const ScreenConnection::Answer& answer) {
@@ -525,7 +524,8 @@ void BonusLayer::addMarkers(const BonusOutcome& outcome) {
         return;
     }
     if (!win.node->getChildren().empty()) {
-        if (auto* emitter = dynamic_cast<engine::ParticleSystem*>(win.node->getChildren().front().get())) {
+        if (auto* emitter =
+                dynamic_cast<engine::ParticleSystem*>(win.node->getChildren().front().get())) {
             emitter->setPositionType(engine::ParticleConfig::PositionType::Free);
         }
     }
@@ -625,9 +625,9 @@ void BonusLayer::helpBtnTouchUpInside(engine::Ref* sender, engine::Control::Even
     if (getChildByName(kHelpOverlayName) != nullptr) {
         return;
     }
-    BonusHelpLayer* help = BonusHelpLayer::create(
-        {goButton_->getPosition(), barButtons_[0]->getPosition(), boxPositions_[5],
-         chipsLabel_->getPosition()});
+    BonusHelpLayer* help =
+        BonusHelpLayer::create({goButton_->getPosition(), barButtons_[0]->getPosition(),
+                                boxPositions_[5], chipsLabel_->getPosition()});
     help->setName(kHelpOverlayName);
     addChild(help, 15);
 }

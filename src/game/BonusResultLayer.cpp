@@ -37,6 +37,7 @@ bool BonusResultLayer::init(int win, float bet) {
         return false;
     }
     setName(kName);
+    getWindow()->setName(kWindowName);
     win_ = win;
     bet_ = bet;
     addPictures();
@@ -49,8 +50,8 @@ bool BonusResultLayer::init(int win, float bet) {
 void BonusResultLayer::addAmount() {
     engine::Node& window = *getWindow();
     const engine::Size size = window.getContentSize();
-    engine::Label* youWin = NodeFactory::label(NodeFactory::text("YouWin"), 40.0f,
-                                               SystemFontWeight::Semibold);
+    engine::Label* youWin =
+        NodeFactory::label(NodeFactory::text("YouWin"), 40.0f, SystemFontWeight::Semibold);
     youWin->setPosition(size.width / 2.0f, size.height - 150.0f);
     window.addChild(youWin);
 
@@ -100,12 +101,12 @@ void BonusResultLayer::addBackButton() {
     engine::Node& window = *getWindow();
     engine::PushButton* button = NodeFactory::button(kButtonSize);
     button->setName(kBackName);
-    engine::Node* background = NodeFactory::nineSlice("common-btn-bluel.png", kButtonInsets,
-                                                      kButtonSize);
+    engine::Node* background =
+        NodeFactory::nineSlice("common-btn-bluel.png", kButtonInsets, kButtonSize);
     background->setPosition(kButtonSize.width / 2.0f, kButtonSize.height / 2.0f);
     button->addChild(background);
-    engine::Label* title = NodeFactory::label(NodeFactory::text("BackToGame"), 36.0f,
-                                              SystemFontWeight::Semibold);
+    engine::Label* title =
+        NodeFactory::label(NodeFactory::text("BackToGame"), 36.0f, SystemFontWeight::Semibold);
     title->setPosition(kButtonSize.width / 2.0f, kButtonSize.height / 2.0f);
     button->addChild(title);
     button->setPosition(window.getContentSize().width / 2.0f, kButtonY);

@@ -7,6 +7,7 @@
 class BonusResultLayer : public PopupLayer {
 public:
     static constexpr const char* kName = "BonusResultLayer";
+    static constexpr const char* kWindowName = "Window";
     static constexpr const char* kBackName = "BackToGame";
     static constexpr const char* kCoinsName = "Coins";
     static constexpr const char* kFormulaName = "Formula";

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr const char* kContents[BonusRing::kBoxes] = {
-    "1-l", "1-s", "3-l", "5-l", "5-s", "",    "1-l", "2-s", "2-l", "4-l", "7-s", "7-l",
-    "1-l", "3-s", "3-l", "6-s", "6-l", "",    "1-l", "4-s", "2-l", "4-l", "8-s", "8-l",
+    "1-l", "1-s", "3-l", "5-l", "5-s", "", "1-l", "2-s", "2-l", "4-l", "7-s", "7-l",
+    "1-l", "3-s", "3-l", "6-s", "6-l", "", "1-l", "4-s", "2-l", "4-l", "8-s", "8-l",
 };
 constexpr int kLuckyBoxOne = 5;
 constexpr int kSixtyBadgeBox = 22;
@@ -61,10 +61,9 @@ engine::Node* BonusRing::makeBox(int box, int gid) {
     engine::Sprite* frame = NodeFactory::sprite("sgame-box.png");
     frame->setName("Box" + std::to_string(box));
     const std::string content = contentOf(box);
-    engine::Sprite* item =
-        NodeFactory::sprite(content.empty() ? (box == kLuckyBoxOne ? "sgame-lucky1.png"
-                                                                   : "sgame-lucky2.png")
-                                            : Theme::getSpriteFrameNameForBonusItem(gid, content));
+    engine::Sprite* item = NodeFactory::sprite(
+        content.empty() ? (box == kLuckyBoxOne ? "sgame-lucky1.png" : "sgame-lucky2.png")
+                        : Theme::getSpriteFrameNameForBonusItem(gid, content));
     const engine::Size size = frame->getContentSize();
     item->setPosition(size.width / 2.0f, size.height / 2.0f);
     frame->addChild(item);
