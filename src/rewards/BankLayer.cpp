@@ -14,11 +14,10 @@
 #include "engine/ui/PushButton.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
-#include "rewards/ClaimAnswer.h"
 #include "rewards/IAPInfo.h"
 #include "rewards/PopupLoader.h"
+#include "rewards/RewardClaim.h"
 #include "rewards/RewardWidgets.h"
-#include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 #include "ui/MessageBox.h"
 
@@ -96,7 +95,8 @@ void showFailure(const std::string& key) {
 }  // namespace
 
 BankLayer::BankLayer(BankBalances balances)
-    : balances_(std::move(balances)), reload_(Server::isBankActivated() ? "1" : "0") {}
+    : CardPopup([] { return std::string(Server::isBankActivated() ? "1" : "0"); }),
+      balances_(std::move(balances)) {}
 
 BankLayer* BankLayer::create(const BankBalances& balances) {
     auto* layer = new BankLayer(balances);
@@ -113,25 +113,17 @@ std::string BankLayer::cardName(int index) {
 }
 
 void BankLayer::load(std::function<void()> onLoaded, std::function<void()> onFailed) {
-    const std::string idCode = Server::getIDCode();
-    PopupLoader::send("loadBank", {{"me", idCode}},
-                      [idCode, onLoaded = std::move(onLoaded),
-                       onFailed = std::move(onFailed)](const ScreenConnection::Answer& answer) {
-                          const std::optional<BankBalances> balances =
-                              BankInfoReader::read(answer, idCode);
-                          BankLayer* layer = balances ? create(*balances) : nullptr;
-                          if (layer == nullptr) {
-                              showFailure("LoadInfoFailed");
-                              if (onFailed) {
-                                  onFailed();
-                              }
-                              return;
-                          }
-                          if (onLoaded) {
-                              onLoaded();
-                          }
-                          engine::Director::getInstance()->getRunningScene()->addChild(layer);
-                      });
+    loadPopup(
+        "loadBank",
+        [](const ScreenConnection::Answer& answer, const std::string& idCode) -> CardPopup* {
+            const std::optional<BankBalances> read = BankInfoReader::read(answer, idCode);
+            return read ? create(*read) : nullptr;
+        },
+        std::move(onLoaded), std::move(onFailed));
+}
+
+void BankLayer::reload(std::function<void()> onLoaded, std::function<void()> onFailed) {
+    load(std::move(onLoaded), std::move(onFailed));
 }
 
 bool BankLayer::init() {
@@ -146,18 +138,8 @@ bool BankLayer::init() {
     for (int index = 0; index < kCardCount; ++index) {
         addCard(index);
     }
-    listenForActivation();
+    listenForRecordChange(RecordEvents::kBankActivated, kRefreshKey);
     return true;
-}
-
-void BankLayer::onEnter() {
-    PopupLayer::onEnter();
-    connection_.enter();
-}
-
-void BankLayer::onExit() {
-    connection_.leave();
-    PopupLayer::onExit();
 }
 
 void BankLayer::addCard(int index) {
@@ -272,16 +254,9 @@ void BankLayer::addCashButton(engine::Node& card, int index) {
     engine::PushButton* button =
         RewardWidgets::button("common-btn-greens.png", kCashSize, text("Cash"), kCashOutline);
     button->setName("CashButton");
-    button->setZoomOnTouchDown(false);
     button->setTag(index);
     button->setPosition(160.0f, 44.0f);
-    button->addTargetWithActionForControlEvents(
-        this,
-        [this](engine::Control* sender, engine::Control::EventType event) {
-            getBtnTouchUpInside(sender, event);
-        },
-        engine::Control::EventType::TouchDown | engine::Control::EventType::TouchCancel |
-            engine::Control::EventType::TouchUpOutside | engine::Control::EventType::TouchUpInside);
+    wireCardButton(*button);
     card.addChild(button, 2);
 }
 
@@ -300,52 +275,7 @@ void BankLayer::addDecoration() {
     getWindow()->addChild(bottom);
 }
 
-void BankLayer::listenForActivation() {
-    auto* listener = engine::EventListenerCustom::create(
-        RecordEvents::kBankActivated, [this](engine::EventCustom&) {
-            if (reload_.changed(Server::isBankActivated() ? "1" : "0")) {
-                scheduleOnce([this](float) { refresh(); }, 0.0f, kRefreshKey);
-            }
-        });
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
-}
-
-void BankLayer::refresh() {
-    if (!reload_.begin()) {
-        return;
-    }
-    const ServerConnecting::Token token = ServerConnecting::getInstance()->token(this);
-    load(
-        [this, token] {
-            if (ServerConnecting::alive(token)) {
-                removeFromParentAndCleanup(true);
-            }
-        },
-        [this, token] {
-            if (ServerConnecting::alive(token)) {
-                reload_.failed();
-            }
-        });
-}
-
-void BankLayer::getBtnTouchUpInside(engine::Control* sender, engine::Control::EventType event) {
-    auto* button = dynamic_cast<engine::PushButton*>(sender);
-    if (button == nullptr) {
-        return;
-    }
-    if (event == engine::Control::EventType::TouchDown) {
-        RewardWidgets::addPressMask(*button);
-        return;
-    }
-    RewardWidgets::removePressMask(*button);
-    if (event == engine::Control::EventType::TouchUpInside) {
-        CommonUtils::playClickSound();
-        cash(*button);
-    }
-}
-
-void BankLayer::cash(engine::Control& button) {
+void BankLayer::cardButtonPressed(engine::Control& button) {
     const int type = button.getTag() + 1;
     const auto found = balances_.find(type);
     if (Server::getServerTime() > 0 && !Server::getIDCode().empty() &&
@@ -353,24 +283,8 @@ void BankLayer::cash(engine::Control& button) {
         showFailure("BankLess");
         return;
     }
-    const std::string idCode = Server::getIDCode();
     const engine::Vec2 from = button.getParent()->convertToWorldSpace(button.getPosition());
-    connection_.send(
-        "bankcash", {{"me", idCode}, {"type", std::to_string(type)}}, {.waitMask = true},
-        [this, idCode, from](const ScreenConnection::Answer& answer) {
-            if (!ClaimAnswer::accepted(answer, idCode)) {
-                showFailure("LoadInfoFailed");
-                return;
-            }
-            const ServerConnecting::Token token = ServerConnecting::getInstance()->token(this);
-            CoinPackage::getInstance()->put(from, [this, token] {
-                Server::loadInfo(
-                    [this, token](bool) {
-                        if (ServerConnecting::alive(token)) {
-                            refresh();
-                        }
-                    },
-                    true);
-            });
-        });
+    RewardClaim::send(connection(), this, "bankcash",
+                      {{"me", Server::getIDCode()}, {"type", std::to_string(type)}}, from,
+                      [this](bool) { refresh(); });
 }

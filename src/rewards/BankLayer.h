@@ -3,16 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/Control.h"
 #include "rewards/BankInfoReader.h"
-#include "rewards/PopupReload.h"
-#include "ui/PopupLayer.h"
-#include "ui/ScreenConnection.h"
+#include "rewards/CardPopup.h"
 
 // The piggy-bank popup: one card per bank type with its rules and balance and, for an active
 // bank, a button that withdraws the whole balance ("bankcash"). Always built from a fresh
 // "loadBank" answer; every change rebuilds it through `refresh()`.
-class BankLayer : public PopupLayer {
+class BankLayer : public CardPopup {
 public:
     static constexpr const char* kName = "BankLayer";
     static constexpr const char* kRefreshKey = "BankAutoRefresh";
@@ -24,14 +21,6 @@ public:
     static BankLayer* create(const BankBalances& balances);
 
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
-
-    // Replaces this popup by a freshly loaded one, unless a reload is under way already.
-    void refresh();
-    // The cash buttons' down, cancel, up-outside and up-inside events.
-    void getBtnTouchUpInside(engine::Control* sender, engine::Control::EventType event);
-    bool isRefreshing() const { return reload_.refreshing(); }
 
     // The card node of a bank type's card (index 0 or 1), named "Card<index>".
     static std::string cardName(int index);
@@ -44,10 +33,8 @@ private:
     void addRules(engine::Node& panel, int type);
     void addCashButton(engine::Node& card, int index);
     void addDecoration();
-    void listenForActivation();
-    void cash(engine::Control& button);
+    void reload(std::function<void()> onLoaded, std::function<void()> onFailed) override;
+    void cardButtonPressed(engine::Control& button) override;
 
     BankBalances balances_;
-    PopupReload reload_;
-    ScreenConnection connection_{this};
 };
