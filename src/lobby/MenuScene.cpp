@@ -32,6 +32,9 @@
 #include "lobby/ComingNextPopup.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
+#include "rewards/LotteryLayer.h"
+#include "rewards/ShopLayer.h"
+#include "rewards/VIPLayer.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 
@@ -481,13 +484,15 @@ void MenuScene::bonusBtnTouchUpInside(engine::Ref*, engine::Control::EventType) 
         case BonusButtonState::Waiting:
             if (Server::getVIPInfo() == "0") {
                 CommonUtils::showMsg(localized("GetTimeSpeedUp"), kLongMessageSeconds,
-                                     [] { showComingNext("VIP"); });
+                                     [] { VIPLayer::load(); });
             } else {
                 CommonUtils::showMsg(localized("TimeSpeedUp"), kMessageSeconds, {});
             }
             break;
         case BonusButtonState::Daily:
-            showComingNext("Shop");
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+                scene->addChild(ShopLayer::create());
+            }
             break;
         case BonusButtonState::Video:
             if (VideoAds::isReady()) {
@@ -495,7 +500,9 @@ void MenuScene::bonusBtnTouchUpInside(engine::Ref*, engine::Control::EventType) 
             }
             break;
         case BonusButtonState::Spin:
-            showComingNext("Lottery wheel");
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+                scene->addChild(LotteryLayer::create(0));
+            }
             break;
         case BonusButtonState::TimeBonus:
             collectTimeBonus();

@@ -41,9 +41,21 @@ RewardsFixture::~RewardsFixture() {
     files().purgeCachedEntries();
 }
 
-std::string RewardsFixture::loadInfoAnswer(const std::string& bank, const std::string& vip) {
+std::string RewardsFixture::loadInfoAnswer(const std::string& bank, const std::string& vip,
+                                           const std::string& player) {
     return std::string(R"({"status":"ok","uid":")") + GameHarness::kIdCode + R"(","bank":")" +
-           bank + R"(","vip":")" + vip + R"(","viptype":"0","player":[{"coins":"9000"}]})";
+           bank + R"(","vip":")" + vip + R"(","viptype":"0","player":[{"coins":"9000")" +
+           (player.empty() ? "" : "," + player) + "}]}";
+}
+
+protocol::ParameterMap RewardsFixture::lastParameters(const std::string& endpoint) {
+    protocol::ParameterMap parameters;
+    for (const ScriptedServer::Request& request : game_.server().requests()) {
+        if (request.endpoint == endpoint) {
+            parameters = request.parameters;
+        }
+    }
+    return parameters;
 }
 
 std::string RewardsFixture::awaitMessage(double seconds) {

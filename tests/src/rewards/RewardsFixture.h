@@ -20,7 +20,11 @@ protected:
     ~RewardsFixture() override;
 
     // The record answer of "loadinfo" for the signed-in player with these record members.
-    static std::string loadInfoAnswer(const std::string& bank = "0", const std::string& vip = "");
+    // `player` adds members to the record's player object (`"dailyReward":"1700000000"`).
+    static std::string loadInfoAnswer(const std::string& bank = "0", const std::string& vip = "",
+                                      const std::string& player = "");
+    // The parameters of the last request to `endpoint`.
+    protocol::ParameterMap lastParameters(const std::string& endpoint);
     // The text of the next message box not asked for yet, waiting up to `seconds` for it; ""
     // when none came.
     std::string awaitMessage(double seconds = 2.0);
