@@ -32,6 +32,7 @@
 #include "lobby/ComingNextPopup.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
+#include "rewards/InviteLayer.h"
 #include "rewards/LotteryLayer.h"
 #include "rewards/ShopLayer.h"
 #include "rewards/VIPLayer.h"
@@ -465,7 +466,7 @@ void MenuScene::rankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
 }
 
 void MenuScene::inviteBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Invitations");
+    InviteLayer::load();
 }
 
 void MenuScene::showComingNext(const std::string& screen) {
