@@ -8,6 +8,7 @@
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
+#include "app/RewardsTourSteps.h"
 #include "app/TourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
@@ -22,8 +23,17 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"first-scene", &TourSteps::firstScene},
         {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &TourSteps::guestSignIn},
+        {"shop-offers", &RewardsTourSteps::shopOffers},
+        {"shop-daily-collected", &RewardsTourSteps::shopDailyCollected},
         {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
         {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
+        {"vip-cards", &RewardsTourSteps::vipCards},
+        {"vip-daily-claimed", &RewardsTourSteps::vipDailyClaimed},
+        {"bank", &RewardsTourSteps::bank},
+        {"bank-withdrawn", &RewardsTourSteps::bankWithdrawn},
+        {"lottery-stage-1", &RewardsTourSteps::lotteryStageOne},
+        {"lottery-stage-2-prize", &RewardsTourSteps::lotteryStageTwoPrize},
+        {"invitations", &RewardsTourSteps::invitations},
     };
 }
 
