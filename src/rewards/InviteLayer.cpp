@@ -51,6 +51,16 @@ engine::Label* greyText(const std::string& key) {
     return label;
 }
 
+// Where a pressed button sits in the world, for the coin flight and the share sheet.
+engine::Vec2 worldPositionOf(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (button == nullptr || button->getParent() == nullptr) {
+        const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+        return {size.width / 2.0f, size.height / 2.0f};
+    }
+    return button->getParent()->convertToWorldSpace(button->getPosition());
+}
+
 engine::Node* section(const std::string& name, float height) {
     engine::Node* node = engine::Node::create();
     node->setName(name);
@@ -275,8 +285,7 @@ void InviteLayer::inputConfirmBtnTouchUpInside(engine::Ref* sender,
         show(text("AcceptInvitationSelf"), MessageBox::kRefusalSeconds);
         return;
     }
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    const engine::Vec2 from = button->getParent()->convertToWorldSpace(button->getPosition());
+    const engine::Vec2 from = worldPositionOf(sender);
     connection_.send("acceptInvitation", {{"me", idCode}, {"code", code}}, {.waitMask = true},
                      [this, idCode, from](const ScreenConnection::Answer& answer) {
                          accepted(InviteAnswers::accept(answer, idCode), from);
@@ -333,18 +342,15 @@ void InviteLayer::inviteConfirmBtnTouchUpInside(engine::Ref* sender,
         show(text("NeedLogin"), MessageBox::kRefusalSeconds);
         return;
     }
-    auto* button = dynamic_cast<engine::Node*>(sender);
     const std::string content =
         LocalizedFormat::format("InviteFriendContent", {text("AppName"), info_.code});
-    CommonUtils::share(button->getParent()->convertToWorldSpace(button->getPosition()), content, "",
-                       {}, true);
+    CommonUtils::share(worldPositionOf(sender), content, "", {}, true);
 }
 
 void InviteLayer::getBtnTouchUpInside(engine::Ref* sender, engine::Control::EventType /*event*/) {
     CommonUtils::playClickSound();
     const std::string idCode = Server::getIDCode();
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    const engine::Vec2 from = button->getParent()->convertToWorldSpace(button->getPosition());
+    const engine::Vec2 from = worldPositionOf(sender);
     connection_.send("getreward", {{"me", idCode}}, {.waitMask = true},
                      [this, idCode, from](const ScreenConnection::Answer& answer) {
                          const std::optional<std::int64_t> friends =
