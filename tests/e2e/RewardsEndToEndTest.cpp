@@ -58,6 +58,7 @@ protected:
         files().setSearchPaths({content + "/sound", content + "/data", content + "/hd"});
         files().purgeCachedEntries();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texture.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texturetourgirl.plist");
         scene_ = harness_.runScene(engine::Scene::create());
         signIn();
     }
