@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
+#include "tournament/TournamentAwardLayer.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
 
@@ -46,6 +47,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     // The record reads the device identifier and the string table through these hooks.
     DeviceServices::install();
+    TournamentAwardLayer::install();
     setUpDisplay();
     setUpSearchPaths();
     installNetwork();

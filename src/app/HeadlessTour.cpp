@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AccountTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
 #include "app/RewardsTourSteps.h"
+#include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
+#include "app/TournamentTourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "net/Server.h"
@@ -34,6 +37,27 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"lottery-stage-1", &RewardsTourSteps::lotteryStageOne},
         {"lottery-stage-2-prize", &RewardsTourSteps::lotteryStageTwoPrize},
         {"invitations", &RewardsTourSteps::invitations},
+        {"top-bar", &TopBarTourSteps::topBar},
+        {"top-bar-rewards", &TopBarTourSteps::rewardPopups},
+        {"level-popup", &TopBarTourSteps::levelPopup},
+        {"level-up", &TopBarTourSteps::levelUp},
+        {"status-page", &TopBarTourSteps::statusPage},
+        {"status-benefits", &TopBarTourSteps::statusBenefits},
+        {"status-questions", &TopBarTourSteps::statusQuestions},
+        {"status-back", &TopBarTourSteps::statusBack},
+        {"tournament-list", &TournamentTourSteps::tournamentList},
+        {"tournament-introduction", &TournamentTourSteps::tournamentIntroduction},
+        {"tournament-back", &TournamentTourSteps::tournamentBack},
+        {"rank-level", &TournamentTourSteps::rankLevel},
+        {"rank-riches", &TournamentTourSteps::rankRiches},
+        {"rank-points", &TournamentTourSteps::rankPoints},
+        {"rank-top-win", &TournamentTourSteps::rankTopWin},
+        {"rank-back", &TournamentTourSteps::rankBack},
+        {"settings-switches", &AccountTourSteps::settingsSwitches},
+        {"redeem-code", &AccountTourSteps::redeemCode},
+        {"redeem-used-code", &AccountTourSteps::redeemUsedCode},
+        {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
+        {"logout", &AccountTourSteps::logout},
     };
 }
 

@@ -219,6 +219,13 @@ bool RewardsTourSteps::lotteryStageTwoPrize(HeadlessSession& session) {
     return true;
 }
 
+void RewardsTourSteps::closeRewardPopups(HeadlessSession& session) {
+    for (const char* name : {InviteLayer::kName, LotteryLayer::kName, BankLayer::kName,
+                             VIPLayer::kName, ShopLayer::kName}) {
+        close(session, name);
+    }
+}
+
 bool RewardsTourSteps::invitations(HeadlessSession& session) {
     const bool handedOver = session.runUntil(
         [&] {

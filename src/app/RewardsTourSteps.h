@@ -25,4 +25,6 @@ public:
     static bool lotteryStageOne(HeadlessSession& session);
     static bool lotteryStageTwoPrize(HeadlessSession& session);
     static bool invitations(HeadlessSession& session);
+    // Closes what the reward steps leave open (the invitation page), for the next steps.
+    static void closeRewardPopups(HeadlessSession& session);
 };

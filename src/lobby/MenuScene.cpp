@@ -29,13 +29,14 @@
 #include "game/Theme.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
-#include "lobby/ComingNextPopup.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "rewards/InviteLayer.h"
 #include "rewards/LotteryLayer.h"
 #include "rewards/ShopLayer.h"
 #include "rewards/VIPLayer.h"
+#include "tournament/RankLayer.h"
+#include "tournament/TournamentLayer.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 
@@ -61,7 +62,6 @@ constexpr float kBadgeDigitsRise = 12.0f;
 constexpr int kDigitWidth = 25;
 constexpr int kDigitHeight = 32;
 constexpr engine::Vec2 kLockPosition{100.0f, 100.0f};
-constexpr engine::Rect kBackgroundInsets{2.0f, 383.0f, 1.0f, 2.0f};
 
 // The scroll offset of the theme list, kept between lobbies so the list reopens where it was.
 engine::Vec2 savedOffset;
@@ -115,18 +115,7 @@ bool MenuScene::init() {
 }
 
 engine::Layer* MenuScene::createTopLayer() {
-    // The top bar's hosting point: CommonTopLayer::create(CTLParentMenu, true) takes this
-    // layer's place, with its background and bar, once it exists.
-    engine::Layer* host = engine::Layer::create();
-    host->setName(kTopLayerName);
-    host->setContentSize(getContentSize());
-    if (engine::NineSliceSprite* background =
-            engine::NineSliceSprite::createWithSpriteFrameName("home-bg.png", kBackgroundInsets)) {
-        background->setContentSize(getContentSize());
-        background->setPosition(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
-        host->addChild(background);
-    }
-    return host;
+    return CommonTopLayer::create(CTLParentMenu, true);
 }
 
 void MenuScene::addThemeList(engine::Layer& host) {
@@ -458,21 +447,15 @@ void MenuScene::addLockedListener(engine::Sprite& picture, int theme) {
 }
 
 void MenuScene::tournamentBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Tournaments");
+    TournamentLayer::open();
 }
 
 void MenuScene::rankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Rank board");
+    RankLayer::open();
 }
 
 void MenuScene::inviteBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     InviteLayer::load();
-}
-
-void MenuScene::showComingNext(const std::string& screen) {
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
-        scene->addChild(ComingNextPopup::create(screen));
-    }
 }
 
 void MenuScene::dispatchInfoLoad() {

@@ -40,9 +40,11 @@ void CardPopup::loadPopup(const std::string& endpoint, const Builder& build,
 void CardPopup::onEnter() {
     PopupLayer::onEnter();
     connection_.enter();
+    hold_.raise();
 }
 
 void CardPopup::onExit() {
+    hold_.release();
     connection_.leave();
     PopupLayer::onExit();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Control.h"
 #include "rewards/PopupReload.h"
+#include "ui/OverlayHold.h"
 #include "ui/PopupLayer.h"
 #include "ui/ScreenConnection.h"
 
@@ -55,4 +56,6 @@ private:
     std::function<std::string()> recordValue_;
     PopupReload reload_;
     ScreenConnection connection_{this};
+    // Holds the slot machine's auto and free spins while the popup covers it.
+    OverlayHold hold_;
 };

@@ -110,9 +110,11 @@ bool InviteLayer::init() {
 void InviteLayer::onEnter() {
     PopupLayer::onEnter();
     connection_.enter();
+    hold_.raise();
 }
 
 void InviteLayer::onExit() {
+    hold_.release();
     connection_.leave();
     PopupLayer::onExit();
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Control.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "rewards/InviteAnswers.h"
+#include "ui/OverlayHold.h"
 #include "ui/PopupLayer.h"
 #include "ui/ScreenConnection.h"
 
@@ -63,4 +64,6 @@ private:
     engine::EditBox* codeInput_ = nullptr;
     engine::Label* inputPlaceholder_ = nullptr;
     ScreenConnection connection_{this};
+    // Holds the slot machine's auto and free spins while the popup covers it.
+    OverlayHold hold_;
 };

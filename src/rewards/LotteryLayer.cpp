@@ -95,12 +95,14 @@ bool LotteryLayer::init() {
 void LotteryLayer::onEnter() {
     engine::LayerColor::onEnter();
     connection_.enter();
+    hold_.raise();
     if (type_ == 1 && Server::getLotteryPurchased()) {
         lottery();
     }
 }
 
 void LotteryLayer::onExit() {
+    hold_.release();
     connection_.leave();
     engine::LayerColor::onExit();
 }

@@ -7,6 +7,7 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Control.h"
 #include "rewards/LotteryWheel.h"
+#include "ui/OverlayHold.h"
 #include "ui/ScreenConnection.h"
 
 namespace engine {
@@ -74,4 +75,6 @@ private:
     engine::Label* spinLabel_ = nullptr;
     engine::Node* hint_ = nullptr;
     ScreenConnection connection_{this};
+    // Holds the slot machine's auto and free spins while the wheel covers it.
+    OverlayHold hold_;
 };

@@ -95,9 +95,11 @@ bool ShopLayer::init() {
 void ShopLayer::onEnter() {
     PopupLayer::onEnter();
     connection_.enter();
+    hold_.raise();
 }
 
 void ShopLayer::onExit() {
+    hold_.release();
     connection_.leave();
     PopupLayer::onExit();
 }

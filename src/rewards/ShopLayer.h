@@ -3,6 +3,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/ui/Control.h"
 #include "rewards/ShopLayout.h"
+#include "ui/OverlayHold.h"
 #include "ui/PopupLayer.h"
 #include "ui/ScreenConnection.h"
 
@@ -43,4 +44,6 @@ private:
     // The world position of the offer pressed last, where the coins start.
     engine::Vec2 rewardPos_;
     ScreenConnection connection_{this};
+    // Holds the slot machine's auto and free spins while the popup covers it.
+    OverlayHold hold_;
 };
