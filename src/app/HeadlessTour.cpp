@@ -10,6 +10,7 @@
 #include "app/LobbyTourSteps.h"
 #include "app/LoginTourSteps.h"
 #include "app/MissingResourceLog.h"
+#include "app/RewardsTourSteps.h"
 #include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
 #include "app/TournamentTourSteps.h"
@@ -27,10 +28,19 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"first-scene", &TourSteps::firstScene},
         {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &LoginTourSteps::guestSignIn},
+        {"shop-offers", &RewardsTourSteps::shopOffers},
+        {"shop-daily-collected", &RewardsTourSteps::shopDailyCollected},
         {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
         {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
+        {"vip-cards", &RewardsTourSteps::vipCards},
+        {"vip-daily-claimed", &RewardsTourSteps::vipDailyClaimed},
+        {"bank", &RewardsTourSteps::bank},
+        {"bank-withdrawn", &RewardsTourSteps::bankWithdrawn},
+        {"lottery-stage-1", &RewardsTourSteps::lotteryStageOne},
+        {"lottery-stage-2-prize", &RewardsTourSteps::lotteryStageTwoPrize},
+        {"invitations", &RewardsTourSteps::invitations},
         {"top-bar", &TopBarTourSteps::topBar},
-        {"top-bar-placeholders", &TopBarTourSteps::placeholderPopups},
+        {"top-bar-rewards", &TopBarTourSteps::rewardPopups},
         {"level-popup", &TopBarTourSteps::levelPopup},
         {"level-up", &TopBarTourSteps::levelUp},
         {"status-page", &TopBarTourSteps::statusPage},

@@ -6,13 +6,16 @@
 
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
+#include "app/RewardsTourSteps.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/PushButton.h"
 #include "game/Theme.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
+#include "rewards/ShopLayer.h"
 #include "ui/CommonUtils.h"
 
 namespace {
@@ -42,9 +45,12 @@ bool waitForBonusState(HeadlessSession& session, MenuScene& lobby, BonusButtonSt
                             HeadlessTour::kAnswerWaitSeconds);
 }
 
-// The shop's daily reward, claimed directly on the server (the shop is not built yet), and the
-// record reloaded; whether both succeeded.
+// The shop's daily reward: the shop's tour step claims it, and this waits for that claim to
+// end; claimed directly on the server otherwise, and the record reloaded. Whether it succeeded.
 bool claimDailyReward(HeadlessSession& session) {
+    if (session.runningScene()->getChildByName(ShopLayer::kName) != nullptr) {
+        return RewardsTourSteps::finishShopClaim(session);
+    }
     auto outcome = std::make_shared<std::optional<bool>>();
     Server::connect(
         "reward",

@@ -4,16 +4,20 @@
 #include <string>
 
 #include "app/HeadlessSession.h"
+#include "app/HeadlessTour.h"
+#include "app/RewardsTourSteps.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
-#include "lobby/ComingNextPopup.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/StatusLayer.h"
 #include "net/Server.h"
+#include "rewards/BankLayer.h"
+#include "rewards/ShopLayer.h"
+#include "rewards/VIPLayer.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -42,16 +46,20 @@ void closeNamed(HeadlessSession& session, const char* name) {
     }
 }
 
-// The stand-in popup the last tap opened, on top of the running scene.
-ComingNextPopup* comingNext(HeadlessSession& session) {
-    const auto& children = session.runningScene()->getChildren();
-    return children.empty() ? nullptr : dynamic_cast<ComingNextPopup*>(children.back().get());
-}
-
-void closeComingNext(HeadlessSession& session) {
-    if (ComingNextPopup* popup = comingNext(session)) {
-        popup->removeFromParent();
+// Taps a top-bar button and waits for the reward popup it opens; the popup is closed after.
+bool opensPopup(HeadlessSession& session, const char* button, const char* popup) {
+    if (!session.tap(barPath(button))) {
+        return false;
     }
+    const bool opened =
+        session.runUntil([&] { return session.runningScene()->getChildByName(popup) != nullptr; },
+                         HeadlessTour::kAnswerWaitSeconds);
+    if (!opened) {
+        return fail(std::string(button) + " did not open " + popup);
+    }
+    session.runFor(kSettleSeconds);
+    closeNamed(session, popup);
+    return true;
 }
 
 bool opensPage(HeadlessSession& session, const std::string& tab, int page) {
@@ -69,8 +77,9 @@ bool opensPage(HeadlessSession& session, const std::string& tab, int page) {
 }  // namespace
 
 bool TopBarTourSteps::topBar(HeadlessSession& session) {
-    // The lobby's last step may have left its message up; it would take the next tap.
+    // The steps before may have left a message or a reward popup up; it would take the next tap.
     session.runningScene()->removeChildByName(MessageBox::kNodeName);
+    RewardsTourSteps::closeRewardPopups(session);
     auto* bar = dynamic_cast<CommonTopLayer*>(session.findNode(CommonTopLayer::kName));
     if (bar == nullptr) {
         return fail("the lobby shows no top bar");
@@ -88,22 +97,13 @@ bool TopBarTourSteps::topBar(HeadlessSession& session) {
     return true;
 }
 
-bool TopBarTourSteps::placeholderPopups(HeadlessSession& session) {
-    for (const char* button :
-         {CommonTopLayer::kCoinName, CommonTopLayer::kMonthName, CommonTopLayer::kBankName}) {
-        closeComingNext(session);
-        if (!session.tap(barPath(button))) {
-            return false;
-        }
-        if (comingNext(session) == nullptr) {
-            return fail(std::string(button) + " opened no popup");
-        }
-    }
-    return true;
+bool TopBarTourSteps::rewardPopups(HeadlessSession& session) {
+    return opensPopup(session, CommonTopLayer::kCoinName, ShopLayer::kName) &&
+           opensPopup(session, CommonTopLayer::kMonthName, VIPLayer::kName) &&
+           opensPopup(session, CommonTopLayer::kBankName, BankLayer::kName);
 }
 
 bool TopBarTourSteps::levelPopup(HeadlessSession& session) {
-    closeComingNext(session);
     if (!session.tap(barPath(CommonTopLayer::kLevelName))) {
         return false;
     }

@@ -10,8 +10,8 @@ public:
 
     // The lobby's top bar shows the record's coins and level.
     static bool topBar(HeadlessSession& session);
-    // The shop, VIP and bank buttons open their coming-next popups (the bank's stays open).
-    static bool placeholderPopups(HeadlessSession& session);
+    // The shop, VIP and bank buttons open the shop, the VIP cards and the bank.
+    static bool rewardPopups(HeadlessSession& session);
     // The level button opens the level popup.
     static bool levelPopup(HeadlessSession& session);
     // A level gained in the record fills the bar, flashes and opens the level-up popup.

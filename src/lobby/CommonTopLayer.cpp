@@ -34,7 +34,6 @@
 #include "engine/ui/PushButton.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
-#include "lobby/ComingNextPopup.h"
 #include "lobby/LabelFit.h"
 #include "lobby/LevelProgress.h"
 #include "lobby/NodeFactory.h"
@@ -44,6 +43,9 @@
 #include "lobby/StatusProgress.h"
 #include "lobby/TimelineNodes.h"
 #include "net/Server.h"
+#include "rewards/BankLayer.h"
+#include "rewards/ShopLayer.h"
+#include "rewards/VIPLayer.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 
@@ -337,16 +339,12 @@ void CommonTopLayer::backBtnTouchUpInside(engine::Ref*, engine::Control::EventTy
 
 void CommonTopLayer::monthBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
-    if (engine::Node* host = getParent()) {
-        host->addChild(ComingNextPopup::create("VIP"));
-    }
+    VIPLayer::load();
 }
 
 void CommonTopLayer::bankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
-    if (engine::Node* host = getParent()) {
-        host->addChild(ComingNextPopup::create("Bank"));
-    }
+    BankLayer::load();
 }
 
 void CommonTopLayer::settingBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
@@ -374,7 +372,7 @@ void CommonTopLayer::statusLevelBtnTouchUpInside(engine::Ref*, engine::Control::
 void CommonTopLayer::coinBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
     CommonUtils::playClickSound();
     if (engine::Node* host = getParent()) {
-        host->addChild(ComingNextPopup::create("Shop"));
+        host->addChild(ShopLayer::create());
     }
 }
 

@@ -30,9 +30,12 @@
 #include "game/Theme.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
-#include "lobby/ComingNextPopup.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
+#include "rewards/InviteLayer.h"
+#include "rewards/LotteryLayer.h"
+#include "rewards/ShopLayer.h"
+#include "rewards/VIPLayer.h"
 #include "tournament/RankLayer.h"
 #include "tournament/TournamentLayer.h"
 #include "ui/CoinPackage.h"
@@ -454,13 +457,7 @@ void MenuScene::rankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
 }
 
 void MenuScene::inviteBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Invitations");
-}
-
-void MenuScene::showComingNext(const std::string& screen) {
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
-        scene->addChild(ComingNextPopup::create(screen));
-    }
+    InviteLayer::load();
 }
 
 void MenuScene::dispatchInfoLoad() {
@@ -473,13 +470,15 @@ void MenuScene::bonusBtnTouchUpInside(engine::Ref*, engine::Control::EventType) 
         case BonusButtonState::Waiting:
             if (Server::getVIPInfo() == "0") {
                 CommonUtils::showMsg(localized("GetTimeSpeedUp"), kLongMessageSeconds,
-                                     [] { showComingNext("VIP"); });
+                                     [] { VIPLayer::load(); });
             } else {
                 CommonUtils::showMsg(localized("TimeSpeedUp"), kMessageSeconds, {});
             }
             break;
         case BonusButtonState::Daily:
-            showComingNext("Shop");
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+                scene->addChild(ShopLayer::create());
+            }
             break;
         case BonusButtonState::Video:
             if (VideoAds::isReady()) {
@@ -487,7 +486,9 @@ void MenuScene::bonusBtnTouchUpInside(engine::Ref*, engine::Control::EventType) 
             }
             break;
         case BonusButtonState::Spin:
-            showComingNext("Lottery wheel");
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+                scene->addChild(LotteryLayer::create(0));
+            }
             break;
         case BonusButtonState::TimeBonus:
             collectTimeBonus();

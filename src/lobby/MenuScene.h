@@ -106,7 +106,6 @@ private:
     void addLockedListener(engine::Sprite& picture, int theme);
     // Whether a touch began inside `picture` and inside the list's visible rectangle.
     bool touchesTheme(const engine::Sprite& picture, const engine::Vec2& location) const;
-    static void showComingNext(const std::string& screen);
     static void dispatchInfoLoad();
 
     ScreenConnection connection_{this};

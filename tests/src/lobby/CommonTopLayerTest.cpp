@@ -16,14 +16,15 @@
 #include "engine/ui/PushButton.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
-#include "lobby/ComingNextPopup.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/LabelFit.h"
 #include "lobby/MenuScene.h"
 #include "lobby/PressMask.h"
 #include "lobby/StatusLayer.h"
 #include "net/Server.h"
+#include "rewards/ShopLayer.h"
 #include "tests/src/lobby/LobbyFixture.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -297,29 +298,38 @@ TEST_F(CommonTopLayerTest, TheMonthCardAndPiggyRebuildOnlyWhenTheirValueChanged)
 
 TEST_F(CommonTopLayerTest, EveryButtonPlaysTheClickFirstThenOpensItsScreen) {
     CommonTopLayer* bar = addBar();
+    Server::setIDCode("ABCDEFGH");
+    Server::setServerTime(harness_.unixTime());
+    // The VIP cards and the bank open with their load answer; the others open at once.
     const struct {
         const char* button;
-        const char* placeholder;
+        const char* loads;
     } cases[] = {
-        {CommonTopLayer::kMonthName, "VIP"},     {CommonTopLayer::kBankName, "Bank"},
-        {CommonTopLayer::kSettingName, nullptr}, {CommonTopLayer::kCoinName, "Shop"},
+        {CommonTopLayer::kMonthName, "loadVIP"}, {CommonTopLayer::kBankName, "loadBank"},
+        {CommonTopLayer::kSettingName, nullptr}, {CommonTopLayer::kCoinName, nullptr},
         {CommonTopLayer::kLevelName, nullptr},   {CommonTopLayer::kStatusName, nullptr},
     };
     for (const auto& row : cases) {
         harness_.audio().clear();
         const std::size_t before = scene_->getChildrenCount();
+        const std::size_t sent = harness_.http().requests().size();
         harness_.tap(button(*bar, row.button));
         ASSERT_FALSE(effects().empty()) << row.button;
         EXPECT_EQ(effects().front(), "click.mp3") << row.button;
-        ASSERT_EQ(scene_->getChildrenCount(), before + 1) << row.button;
-        engine::Node* opened = scene_->getChildren().back().get();
-        if (row.placeholder != nullptr) {
-            auto* placeholder = dynamic_cast<ComingNextPopup*>(opened);
-            ASSERT_NE(placeholder, nullptr) << row.button;
-            EXPECT_EQ(placeholder->getCaption(), std::string(row.placeholder) + " — coming next");
+        if (row.loads != nullptr) {
+            ASSERT_EQ(harness_.http().requests().size(), sent + 1) << row.button;
+            EXPECT_EQ(harness_.http().requests().back().endpoint, row.loads);
+            // A failed load leaves no popup; its message box goes with the next row.
+            harness_.http().fail(sent);
+            harness_.advance(MessageBox::kRefusalSeconds + 0.5);
+            continue;
         }
-        opened->removeFromParent();
+        ASSERT_EQ(scene_->getChildrenCount(), before + 1) << row.button;
+        scene_->getChildren().back()->removeFromParent();
     }
+    harness_.tap(button(*bar, CommonTopLayer::kCoinName));
+    EXPECT_NE(dynamic_cast<ShopLayer*>(scene_->getChildren().back().get()), nullptr);
+    scene_->getChildren().back()->removeFromParent();
     harness_.tap(button(*bar, CommonTopLayer::kSettingName));
     EXPECT_NE(dynamic_cast<SettingLayer*>(scene_->getChildren().back().get()), nullptr);
     scene_->getChildren().back()->removeFromParent();
@@ -330,6 +340,7 @@ TEST_F(CommonTopLayerTest, EveryButtonPlaysTheClickFirstThenOpensItsScreen) {
     auto* status = dynamic_cast<StatusLayer*>(scene_->getChildren().back().get());
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->getPage(), StatusLayer::kStatusPage);
+    Server::setServerTime(0);
 }
 
 TEST_F(CommonTopLayerTest, APressedButtonShowsItsMaskUntilTheTouchEnds) {

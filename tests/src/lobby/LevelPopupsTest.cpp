@@ -15,8 +15,8 @@
 #include "engine/ui/PushButton.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
-#include "lobby/ComingNextPopup.h"
 #include "net/Server.h"
+#include "rewards/ShopLayer.h"
 #include "tests/src/lobby/LobbyFixture.h"
 #include "ui/Holdable.h"
 
@@ -145,7 +145,7 @@ TEST_F(LevelPopupsTest, PopupsOverTheSlotMachineHoldItsSpinsUntilTheyClose) {
     game->addChild(levelUp);
     AccountLevelLayer* level = AccountLevelLayer::create();
     game->addChild(level);
-    ComingNextPopup* shop = ComingNextPopup::create("Shop");
+    ShopLayer* shop = ShopLayer::create();
     game->addChild(shop);
     EXPECT_EQ(game->holdCount, 3);
     // The topmost popup takes every touch: close from the top down.

@@ -1,0 +1,16 @@
+#include "rewards/LotteryAnswer.h"
+
+#include "rewards/LotteryWheel.h"
+
+LotteryAnswer LotteryAnswer::read(const std::optional<AnswerObject>& answer,
+                                  const std::string& idCode) {
+    if (!answer || !answer->text("uid") || !answer->text("result")) {
+        return {Outcome::LoadFailed, 0};
+    }
+    const std::optional<int> sector = answer->number<int>("result");
+    if (!sector || *sector < 0 || *sector >= LotteryWheel::kSectorCount ||
+        answer->text("uid") != idCode) {
+        return {Outcome::SpinFailed, 0};
+    }
+    return {Outcome::Won, *sector};
+}

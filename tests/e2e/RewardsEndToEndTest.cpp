@@ -1,0 +1,231 @@
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/BuildConfig.h"
+#include "engine/director/Director.h"
+#include "engine/network/CurlHttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "engine/timeline/SceneFileLoader.h"
+#include "net/Server.h"
+#include "rewards/BankLayer.h"
+#include "rewards/LotteryLayer.h"
+#include "rewards/ShopLayer.h"
+#include "rewards/VIPLayer.h"
+#include "server/admin/AdminCommandLine.h"
+#include "server/app/GameServer.h"
+#include "server/base/Logger.h"
+#include "server/base/ManualClock.h"
+#include "tests/support/FrameWait.h"
+#include "tests/support/GameSingletons.h"
+#include "tests/support/TemporaryPlayerStore.h"
+#include "tests/support/files/TemporaryDirectory.h"
+#include "ui/CoinPackage.h"
+
+namespace {
+
+const std::string kDevice = "e2e-rewards-0001";
+
+// The reward popups against the reference server on loopback: a guest signed in on a fresh
+// SQLite file, a running scene for the popups, and the operators' grants through the admin
+// commands on the same database.
+class RewardsEndToEndTest : public ::testing::Test {
+protected:
+    RewardsEndToEndTest() {
+        server::GameServerSettings settings;
+        settings.database = database_;
+        settings.port = 0;
+        settings.cipherPass = std::string(config::kCipherPass);
+        settings.workerThreads = 4;
+        settings.readConnections = 2;
+        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
+        std::string error;
+        EXPECT_TRUE(server_->start(error)) << error;
+        Server::setBaseUrl(server_->baseUrl());
+        engine::HttpClient::setCurrent(curl_.get());
+        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
+        const std::string content = SLOTS_BINARY_DIR "/content";
+        files().setSearchPaths({content + "/sound", content + "/data", content + "/hd"});
+        files().purgeCachedEntries();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texture.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texturetourgirl.plist");
+        scene_ = harness_.runScene(engine::Scene::create());
+        signIn();
+    }
+    ~RewardsEndToEndTest() override {
+        engine::HttpClient::setCurrent(&harness_.http());
+        Server::setBaseUrl(config::kServerUrl);
+        Server::serverDisconnect();
+        curl_.reset();
+        server_->stop();
+        engine::SceneFileLoader::destroyInstance();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        files().setSearchPaths(savedSearchPaths_);
+        files().purgeCachedEntries();
+    }
+
+    static engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
+
+    void signIn() {
+        Server::serverHandshake();
+        ASSERT_TRUE(stepUntil([] { return Server::getServerTime() > 0; }));
+        std::optional<bool> signedIn;
+        Server::changePassport(PassportType::Guest, kDevice, "", "",
+                               [&signedIn](bool ok) { signedIn = ok; });
+        ASSERT_TRUE(stepUntil([&signedIn] { return signedIn.has_value(); }));
+        ASSERT_TRUE(*signedIn);
+        ASSERT_TRUE(reload());
+    }
+    bool stepUntil(const std::function<bool()>& done) {
+        return FrameWait::stepUntilArrived(harness_, done);
+    }
+    bool reload() {
+        std::optional<bool> loaded;
+        Server::loadInfo([&loaded](bool ok) { loaded = ok; }, false);
+        return stepUntil([&loaded] { return loaded.has_value(); }) && *loaded;
+    }
+    // One operator's command for the signed-in player; its exit status.
+    int admin(std::vector<std::string> arguments, bool forPlayer = true) {
+        arguments.insert(arguments.begin(), {"admin", "--db", database_});
+        if (forPlayer) {
+            arguments.insert(arguments.end(), {"--player", Server::getIDCode()});
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = server::AdminCommandLine::run(static_cast<int>(argv.size()), argv.data(),
+                                                         clock_, out, err);
+        EXPECT_EQ(status, 0) << err.str();
+        return status;
+    }
+    // Both clocks moved on by `seconds`.
+    void advanceClocks(std::int64_t seconds) {
+        clock_.advance(seconds);
+        harness_.advanceUnixTime(static_cast<double>(seconds));
+        Server::setServerTime(clock_.now());
+    }
+    // A claim sent directly, as a later press would send it (a second on, so that it is not
+    // the replay of the press before); whether the server paid.
+    bool claimDirectly(const std::string& endpoint, protocol::ParameterMap params) {
+        advanceClocks(1);
+        params.emplace("me", Server::getIDCode());
+        params.emplace("lt", std::to_string(harness_.unixTime()));
+        std::optional<bool> paid;
+        Server::connect(
+            endpoint, params, [&paid](bool ok, const std::string&) { paid = ok; }, false, true);
+        return stepUntil([&paid] { return paid.has_value(); }) && *paid;
+    }
+    engine::Node* popup(const char* name) const { return scene_->getChildByName(name); }
+    // Taps `path` below the scene and waits until the popup `name` was rebuilt.
+    bool tapAndAwaitRebuilt(const std::string& path, const char* name) {
+        engine::Node* button = harness_.findNode(path);
+        if (button == nullptr) {
+            ADD_FAILURE() << "no " << path;
+            return false;
+        }
+        const engine::RefPtr<engine::Node> old = popup(name);
+        harness_.tap(button);
+        return stepUntil([&] { return popup(name) != nullptr && popup(name) != old.get(); });
+    }
+    // Four time bonuses in one UTC day, each when due: from the start of the next day, the
+    // clocks move on by the interval between them.
+    void takeFourTimeBonuses() {
+        constexpr std::int64_t day = 86400;
+        advanceClocks(day - clock_.now() % day + 60);
+        for (int bonus = 0; bonus < 4; ++bonus) {
+            if (bonus > 0) {
+                advanceClocks(7200);
+            }
+            EXPECT_TRUE(claimDirectly("timebonus", {})) << "time bonus " << bonus + 1;
+        }
+    }
+
+    GameSingletons singletons_;
+    const std::vector<std::string> savedSearchPaths_ = files().getSearchPaths();
+    engine::testing::Harness harness_;
+    TemporaryPlayerStore disk_{kDevice};
+    TemporaryDirectory folder_{"slots-e2e-rewards"};
+    const std::string database_ = "sqlite:" + folder_ / "players.db";
+    server::ManualClock clock_{harness_.unixTime()};
+    std::unique_ptr<server::GameServer> server_;
+    std::unique_ptr<engine::CurlHttpClient> curl_ =
+        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(RewardsEndToEndTest, TheDailyRewardIsPaidOnceAndTheShopDropsItsOffer) {
+    scene_->addChild(ShopLayer::create());
+    harness_.stepFrames(1);
+    const double before = Server::getUserCoins();
+    ASSERT_TRUE(
+        tapAndAwaitRebuilt(std::string(ShopLayer::kName) + "/Window/Offer1", ShopLayer::kName));
+    EXPECT_DOUBLE_EQ(Server::getUserCoins(), before + 1000.0);
+    EXPECT_EQ(harness_.findNode(std::string(ShopLayer::kName) + "/Window/Offer1"), nullptr);
+    EXPECT_FALSE(claimDirectly("reward", {{"what", "1"}, {"version", "1.0.0"}}))
+        << "the second claim of the day is refused";
+    EXPECT_EQ(admin({"audit"}, false), 0);
+}
+
+TEST_F(RewardsEndToEndTest, VIPDailyCoinsAfterAnOperatorsGrant) {
+    admin({"grant-vip", "--type", "1", "--days", "30"});
+    VIPLayer::load();
+    ASSERT_TRUE(stepUntil([this] { return popup(VIPLayer::kName) != nullptr; }));
+    const double before = Server::getUserCoins();
+    ASSERT_TRUE(tapAndAwaitRebuilt(std::string(VIPLayer::kName) + "/Window/Card0/GetButton",
+                                   VIPLayer::kName));
+    EXPECT_DOUBLE_EQ(Server::getUserCoins(), before + 500.0);
+    EXPECT_NE(harness_.findNode(std::string(VIPLayer::kName) + "/Window/Card0/Countdown"), nullptr);
+    EXPECT_FALSE(claimDirectly("vipdaily", {{"type", "1"}}));
+    EXPECT_EQ(admin({"audit"}, false), 0);
+}
+
+TEST_F(RewardsEndToEndTest, AnActivatedBankIsWithdrawnWhole) {
+    admin({"activate-bank", "--type", "1"});
+    BankLayer::load();
+    ASSERT_TRUE(stepUntil([this] { return popup(BankLayer::kName) != nullptr; }));
+    const double before = Server::getUserCoins();
+    ASSERT_TRUE(tapAndAwaitRebuilt(std::string(BankLayer::kName) + "/Window/Card0/CashButton",
+                                   BankLayer::kName));
+    EXPECT_DOUBLE_EQ(Server::getUserCoins(), before + 5000.0);
+    EXPECT_FALSE(claimDirectly("bankcash", {{"type", "1"}})) << "an empty bank pays nothing";
+    EXPECT_EQ(admin({"audit"}, false), 0);
+}
+
+TEST_F(RewardsEndToEndTest, StageOneAfterFourTimeBonusesAndStageTwoAfterAnEntitlement) {
+    takeFourTimeBonuses();
+    auto* stageOne = LotteryLayer::create(0);
+    scene_->addChild(stageOne);
+    harness_.stepFrames(1);
+    const double before = Server::getUserCoins();
+    harness_.tap(harness_.findNode(std::string(LotteryLayer::kName) + "/Frame/SpinButton"));
+    ASSERT_TRUE(stepUntil([&] { return popup(LotteryLayer::kName) != stageOne; }));
+    EXPECT_GT(Server::getUserCoins(), before);
+
+    admin({"grant-lottery"});
+    ASSERT_TRUE(reload());
+    auto* stageTwo = dynamic_cast<LotteryLayer*>(popup(LotteryLayer::kName));
+    ASSERT_NE(stageTwo, nullptr);
+    EXPECT_EQ(stageTwo->getType(), 1);
+    const double beforeTwo = Server::getUserCoins();
+    ASSERT_TRUE(stepUntil([&] { return popup(LotteryLayer::kName) != stageTwo; }))
+        << "the entitlement set by the reload spins stage 2 by itself";
+    EXPECT_GT(Server::getUserCoins(), beforeTwo);
+    EXPECT_FALSE(Server::getLotteryPurchased()) << "the turn used the entitlement up";
+    EXPECT_EQ(admin({"audit"}, false), 0);
+}
+
+}  // namespace
