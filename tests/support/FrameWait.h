@@ -16,7 +16,8 @@ public:
     static bool runUntil(engine::testing::Harness& harness, const std::function<bool()>& condition,
                          double seconds);
     // For work outside the process (a loopback server, libcurl's workers): runs a frame about
-    // every millisecond of wall time until `condition` holds, for at most `wallSeconds`.
+    // every millisecond of wall time until `condition` holds, for at most `wallSeconds` (a
+    // bound generous enough for a machine loaded by a parallel build).
     static bool stepUntilArrived(engine::testing::Harness& harness,
-                                 const std::function<bool()>& condition, double wallSeconds = 10.0);
+                                 const std::function<bool()>& condition, double wallSeconds = 30.0);
 };
