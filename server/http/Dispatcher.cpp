@@ -160,24 +160,39 @@ Answer Dispatcher::run(const Endpoint& endpoint, const Request& request, bool co
 
 Answer Dispatcher::runCommand(const Endpoint& endpoint, const Request& request, bool commit) {
     const std::string key = requestKey(request);
+    if (auto previous = storedAnswer(key)) {
+        return Answer::replay(std::move(*previous));
+    }
     Answer answer = Answer::fail("store_failed");
+    bool answeredMeanwhile = false;
     const bool committed = store_.write([&](Transaction& transaction) {
-        if (auto previous = RequestReplyRepository::find(transaction, key)) {
-            answer = Answer::replay(std::move(*previous));
-            return commit;
-        }
+        answeredMeanwhile = false;
         answer = endpoint.transactionHandler(request, transaction);
         if (!answer.isOk() || !commit) {
             return false;
         }
-        RequestReplyRepository::record(transaction, key, request.endpoint, answer.json(),
-                                       request.now);
-        return true;
+        // The same request committed since the look-up: its answer stands, this one is undone.
+        answeredMeanwhile = !RequestReplyRepository::record(transaction, key, request.endpoint,
+                                                            answer.json(), request.now);
+        return !answeredMeanwhile;
     });
+    if (answeredMeanwhile) {
+        auto previous = storedAnswer(key);
+        return previous ? Answer::replay(std::move(*previous)) : Answer::fail("store_failed");
+    }
     if (commit && !committed && answer.isOk()) {
         return Answer::fail("store_failed");
     }
     return answer;
+}
+
+std::optional<std::string> Dispatcher::storedAnswer(const std::string& key) {
+    std::optional<std::string> previous;
+    store_.read([&](Transaction& transaction) {
+        previous = RequestReplyRepository::find(transaction, key);
+        return true;
+    });
+    return previous;
 }
 
 void Dispatcher::logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,9 @@ private:
     void account(const Answer& answer, std::string_view address);
     Answer run(const Endpoint& endpoint, const Request& request, bool commit);
     Answer runCommand(const Endpoint& endpoint, const Request& request, bool commit);
+    // The stored first answer of the request with this key, looked up on a snapshot of its own,
+    // so that the command's write transaction never reads the table of answers.
+    std::optional<std::string> storedAnswer(const std::string& key);
     void logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,
                     std::string_view address);
     // SHA-256 of the endpoint and every parameter, length-prefixed in key order.

@@ -12,13 +12,13 @@ std::optional<std::string> RequestReplyRepository::find(Transaction& transaction
     return row->text(0);
 }
 
-void RequestReplyRepository::record(Transaction& transaction, std::string_view requestKey,
+bool RequestReplyRepository::record(Transaction& transaction, std::string_view requestKey,
                                     std::string_view endpoint, std::string_view answer,
                                     std::int64_t now) {
-    transaction.execute(
-        "INSERT INTO request_replies (request_key, endpoint, answer, created_at) "
-        "VALUES (?, ?, ?, ?)",
-        {requestKey, endpoint, answer, now});
+    return transaction.execute(
+               "INSERT INTO request_replies (request_key, endpoint, answer, created_at) "
+               "VALUES (?, ?, ?, ?) ON CONFLICT (request_key) DO NOTHING",
+               {requestKey, endpoint, answer, now}) == 1;
 }
 
 std::int64_t RequestReplyRepository::purge(Transaction& transaction, std::int64_t before) {

@@ -29,11 +29,16 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     // Checkpoints in the commit path would stall the request that happens to cross the WAL
     // limit; the store's checkpointer runs them instead. The writer keeps 64 MB of pages
     // instead of SQLite's 2 MB, so that the index pages every write touches stay in memory.
-    const std::string pragmas = role == Role::Writer
-                                    ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-                                      "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON; "
-                                      "PRAGMA cache_size = -65536;"
-                                    : "PRAGMA foreign_keys = ON;";
+    // Without a size limit a WAL that restarts keeps the length it once had on disk.
+    const std::string sizeLimit =
+        "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes) + ";";
+    const std::string pragmas =
+        role == Role::Writer ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                               "PRAGMA wal_autocheckpoint = 0; PRAGMA foreign_keys = ON; "
+                               "PRAGMA cache_size = -65536; " +
+                                   sizeLimit
+        : role == Role::Checkpointer ? "PRAGMA foreign_keys = ON; " + sizeLimit
+                                     : std::string("PRAGMA foreign_keys = ON;");
     if (!connection->runScript(pragmas)) {
         error = "cannot set up " + path + ": " + connection->errorMessage();
         return nullptr;
@@ -88,6 +93,23 @@ SqliteConnection::Checkpoint SqliteConnection::checkpoint() {
         sqlite3_reset(statement);
     }
     return checkpoint;
+}
+
+bool SqliteConnection::truncateWal() {
+    int busy = 1;
+    sqlite3_stmt* statement = prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        busy = sqlite3_column_int(statement, 0);
+    }
+    if (statement) {
+        sqlite3_reset(statement);
+    }
+    if (busy != 0) {
+        return false;
+    }
+    // The WAL hook reports the length again with the next commit.
+    walFrames_.store(0, std::memory_order_relaxed);
+    return true;
 }
 
 int SqliteConnection::noteWalFrames(void* connection, sqlite3*, const char*, int frames) {

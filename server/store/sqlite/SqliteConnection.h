@@ -48,6 +48,10 @@ public:
     };
     // Copies the WAL's committed pages into the database file without waiting for anyone.
     Checkpoint checkpoint();
+    // Copies the whole WAL into the database file and empties it, waiting up to the busy timeout
+    // for readers and another checkpoint; true when the WAL is empty. For the writer connection,
+    // between its transactions.
+    bool truncateWal();
     // Frames in the WAL after the latest commit of the writer connection; safe to read from
     // any thread.
     int walFrames() const { return walFrames_.load(std::memory_order_relaxed); }
@@ -62,6 +66,8 @@ private:
     explicit SqliteConnection(sqlite3* database) : database_(database) {}
 
     static constexpr int kBusyTimeoutMilliseconds = 5000;
+    // What a WAL file is cut back to when it restarts or is checkpointed whole.
+    static constexpr int kWalSizeLimitBytes = 64 << 20;
 
     static int noteWalFrames(void* connection, sqlite3* database, const char* name, int frames);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "server/base/Logger.h"
 #include "server/store/MigrationRunner.h"
@@ -9,9 +12,25 @@
 #include "server/store/sqlite/SqliteTransaction.h"
 
 namespace server {
+namespace {
 
-SqliteStore::SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger)
-    : logger_(logger), writer_(std::move(writer)) {}
+std::optional<std::uint64_t> availableBytesIn(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return space.available;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger,
+                         std::string folder, SqliteStoreLimits limits)
+    : logger_(logger),
+      writer_(std::move(writer)),
+      folder_(std::move(folder)),
+      limits_(std::move(limits)) {}
 
 SqliteStore::~SqliteStore() {
     {
@@ -25,13 +44,16 @@ SqliteStore::~SqliteStore() {
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int readers, Logger& logger,
-                                               std::string& error, int walRestartFrames) {
+                                               std::string& error, SqliteStoreLimits limits) {
     auto writer = SqliteConnection::open(path, SqliteConnection::Role::Writer, error);
     if (!writer) {
         return nullptr;
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(writer), logger));
-    store->walRestartFrames_ = std::max(walRestartFrames, 2 * kCheckpointBacklogFrames);
+    limits.walRestartFrames = std::max(limits.walRestartFrames, 2 * kCheckpointBacklogFrames);
+    const std::filesystem::path folder =
+        std::filesystem::absolute(std::filesystem::path(path)).parent_path();
+    std::unique_ptr<SqliteStore> store(
+        new SqliteStore(std::move(writer), logger, folder.string(), std::move(limits)));
     if (!store->migrate(error)) {
         return nullptr;
     }
@@ -122,6 +144,10 @@ bool SqliteStore::write(const Work& work) {
 
 void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
     std::lock_guard writer(writerMutex_);
+    if (!diskKeepsReserve()) {
+        return;
+    }
+    boundWal();
     if (!writer_->runStatement("BEGIN IMMEDIATE")) {
         logger_.error("store_begin_failed",
                       {{"backend", "sqlite"}, {"error", writer_->errorMessage()}});
@@ -151,6 +177,43 @@ void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
     logger_.error("store_commit_failed",
                   {{"backend", "sqlite"}, {"error", writer_->errorMessage()}});
     writer_->runStatement("ROLLBACK");
+}
+
+bool SqliteStore::diskKeepsReserve() {
+    const std::optional<std::uint64_t> available =
+        limits_.availableBytes ? limits_.availableBytes() : availableBytesIn(folder_);
+    // A file system that cannot tell its free space is left to report a full disk itself.
+    if (!available || *available >= limits_.diskReserveBytes) {
+        return true;
+    }
+    if (const auto unlogged = diskReserveRefusals_.admit(LogThrottle::Clock::now())) {
+        logger_.error("store_disk_reserve_reached",
+                      {{"backend", "sqlite"},
+                       {"available_bytes", std::to_string(*available)},
+                       {"reserve_bytes", std::to_string(limits_.diskReserveBytes)},
+                       {"unlogged_repeats", std::to_string(*unlogged)}});
+    }
+    return false;
+}
+
+void SqliteStore::boundWal() {
+    if (writer_->walFrames() < 2 * limits_.walRestartFrames) {
+        return;
+    }
+    {
+        std::lock_guard checkpointRun(checkpointRunMutex_);
+        if (writer_->truncateWal()) {
+            return;
+        }
+    }
+    // A reader still on an old snapshot holds the WAL; the next group tries again.
+    if (const auto unlogged = walTruncateFailures_.admit(LogThrottle::Clock::now())) {
+        logger_.warning("store_wal_truncate_failed",
+                        {{"backend", "sqlite"},
+                         {"wal_frames", std::to_string(writer_->walFrames())},
+                         {"error", writer_->errorMessage()},
+                         {"unlogged_repeats", std::to_string(*unlogged)}});
+    }
 }
 
 bool SqliteStore::runInSavepoint(PendingWrite& write) {
@@ -199,10 +262,10 @@ bool SqliteStore::run(SqliteConnection& connection, const char* begin, const Wor
 bool SqliteStore::checkpoint() {
     const std::optional<int> copied = runCheckpoint();
     const int walFrames = writer_->walFrames();
-    if (!copied || walFrames < walRestartFrames_) {
+    if (!copied || walFrames < limits_.walRestartFrames) {
         return false;
     }
-    if (walFrames - *copied >= kCheckpointBacklogFrames && walFrames < 2 * walRestartFrames_) {
+    if (walFrames - *copied >= kCheckpointBacklogFrames) {
         return true;
     }
     // No write can append to the WAL while this last checkpoint copies the rest.
@@ -213,13 +276,20 @@ bool SqliteStore::checkpoint() {
 
 std::optional<int> SqliteStore::runCheckpoint() {
     // PASSIVE copies what no reader still needs and never waits for the writer.
+    std::unique_lock checkpointRun(checkpointRunMutex_);
     const SqliteConnection::Checkpoint result = checkpointer_->checkpoint();
+    checkpointRun.unlock();
     if (result.ran) {
         return result.copiedFrames;
     }
-    if (!result.busy) {
+    if (result.busy) {
+        return std::nullopt;
+    }
+    if (const auto unlogged = checkpointFailures_.admit(LogThrottle::Clock::now())) {
         logger_.warning("store_checkpoint_failed",
-                        {{"backend", "sqlite"}, {"error", checkpointer_->errorMessage()}});
+                        {{"backend", "sqlite"},
+                         {"error", checkpointer_->errorMessage()},
+                         {"unlogged_repeats", std::to_string(*unlogged)}});
     }
     return std::nullopt;
 }

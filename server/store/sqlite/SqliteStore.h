@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "server/base/LogThrottle.h"
 #include "server/store/ConnectionPool.h"
 #include "server/store/Store.h"
+#include "server/store/sqlite/SqliteStoreLimits.h"
 
 namespace server {
 
@@ -34,8 +36,7 @@ public:
     // Opens (or creates) the database file and brings its schema up to date with the embedded
     // migrations. Null, with the reason in `error`, when that fails.
     static std::unique_ptr<SqliteStore> open(const std::string& path, int readers, Logger& logger,
-                                             std::string& error,
-                                             int walRestartFrames = kDefaultWalRestartFrames);
+                                             std::string& error, SqliteStoreLimits limits = {});
 
     // How often the checkpointer copies the committed WAL pages back into the database file.
     static constexpr std::chrono::milliseconds kCheckpointInterval{250};
@@ -43,13 +44,15 @@ public:
     static constexpr std::size_t kMaxGroupedWrites = 64;
     // A checkpointer running beside a busy writer never reaches the WAL's end, and a WAL that is
     // never checkpointed to its end never starts afresh: it would grow without bound. Once the
-    // WAL holds `walRestartFrames` (512 MB by default), the background checkpointer runs back
-    // to back; when it is within kCheckpointBacklogFrames of the writer, or the WAL holds twice
-    // that length, it holds the writes back for a last checkpoint of the rest (a few tens of
-    // milliseconds, mostly its two fsyncs) and the next write restarts the WAL. A larger length
-    // makes the pause rarer and the file larger.
-    static constexpr int kDefaultWalRestartFrames = 131072;
+    // WAL holds `walRestartFrames`, the background checkpointer runs back to back; when it is
+    // within kCheckpointBacklogFrames of the writer it holds the writes back for a last
+    // checkpoint of the rest (a few milliseconds, mostly its two fsyncs) and the next write
+    // restarts the WAL. Should it never catch up, the writer truncates the WAL itself once it
+    // holds twice `walRestartFrames`, before its next group: the WAL's file never exceeds that
+    // and one group's pages.
     static constexpr int kCheckpointBacklogFrames = 512;
+    // A failure that repeats (checkpoints, a disk below its reserve) is logged once this often.
+    static constexpr std::chrono::seconds kRepeatedFailureLogInterval{10};
 
     bool read(const Work& work) override;
     bool write(const Work& work) override;
@@ -67,7 +70,8 @@ private:
         std::condition_variable wake;
     };
 
-    SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger);
+    SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger, std::string folder,
+                SqliteStoreLimits limits);
 
     bool migrate(std::string& error);
     bool run(SqliteConnection& connection, const char* begin, const Work& work);
@@ -76,6 +80,10 @@ private:
     void runGroup(const std::vector<PendingWrite*>& group);
     // Runs one write inside a savepoint of the open transaction; true when it is kept.
     bool runInSavepoint(PendingWrite& write);
+    // Whether the disk keeps its reserve; logs the refusal (once per interval) when it does not.
+    bool diskKeepsReserve();
+    // Truncates the WAL when it holds twice the restart length; with the writer held.
+    void boundWal();
     // One background checkpoint, and the pause that lets the WAL restart when it is due; true
     // while it is far behind the writer and should run again at once.
     bool checkpoint();
@@ -93,7 +101,14 @@ private:
     std::mutex pendingMutex_;
     ConnectionPool<SqliteConnection> readers_;
     std::unique_ptr<SqliteConnection> checkpointer_;
-    int walRestartFrames_ = kDefaultWalRestartFrames;
+    // SQLite refuses a checkpoint at once while another runs: the writer's truncation waits
+    // for the background one here. Taken after writerMutex_ when both are held.
+    std::mutex checkpointRunMutex_;
+    const std::string folder_;
+    const SqliteStoreLimits limits_;
+    LogThrottle checkpointFailures_{kRepeatedFailureLogInterval};
+    LogThrottle walTruncateFailures_{kRepeatedFailureLogInterval};
+    LogThrottle diskReserveRefusals_{kRepeatedFailureLogInterval};
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool stopping_ = false;

@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -8,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
+#include "server/base/Logger.h"
 #include "server/store/Migration.h"
 #include "server/store/sqlite/SqliteStore.h"
 
@@ -49,18 +55,27 @@ TEST_F(SqliteStoreTest, TheCheckpointerCopiesCommittedPagesIntoTheDatabaseFile) 
     EXPECT_GT(std::filesystem::file_size(path), before);
 }
 
+std::string sqlitePath(const TestDatabase& database) {
+    return database.location().substr(std::string("sqlite:").size());
+}
+
 // A checkpointer beside writers that never pause never reaches the WAL's end on its own; the
-// writer's own checkpoint lets the WAL start again from its beginning, so its file stays small.
+// writer truncates the WAL before a group once it holds twice the restart length, so the file
+// stays within that and one group's pages however the threads are scheduled.
 TEST_F(SqliteStoreTest, TheWalStaysBoundedWhileWritesNeverPause) {
     if (database_.isPostgres()) {
         GTEST_SKIP() << "the WAL belongs to the SQLite backend";
     }
-    // The WAL restarts from 32 MB here instead of 512 MB, and may grow to twice that.
-    constexpr int kRestart = 8192;
-    constexpr int kLimit = 2 * kRestart;
+    // The WAL restarts from 8 MB here, and is truncated at 16 MB.
+    constexpr int kRestart = 2048;
+    // A group: 64 writes of eight rows of 2 KB, with their index pages, under 1,024 pages.
+    constexpr std::uintmax_t kGroupFrames = 1024;
+    constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+    SqliteStoreLimits limits;
+    limits.walRestartFrames = kRestart;
     std::string error;
-    const std::string path = database_.location().substr(std::string("sqlite:").size());
-    store_ = SqliteStore::open(path, 1, Logger::silent(), error, kRestart);
+    const std::string path = sqlitePath(database_);
+    store_ = SqliteStore::open(path, 1, Logger::silent(), error, limits);
     ASSERT_TRUE(store_) << error;
     constexpr int kThreads = 4;
     constexpr int kWritesPerThread = 1500;
@@ -68,6 +83,7 @@ TEST_F(SqliteStoreTest, TheWalStaysBoundedWhileWritesNeverPause) {
     const std::string filler(2000, 'x');
     std::vector<std::thread> threads;
     threads.reserve(kThreads);
+    std::atomic<std::uintmax_t> largestWal = 0;
     for (int thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([&, thread] {
             for (int write = 0; write < kWritesPerThread; ++write) {
@@ -81,6 +97,11 @@ TEST_F(SqliteStoreTest, TheWalStaysBoundedWhileWritesNeverPause) {
                     }
                     return true;
                 });
+                std::error_code ignored;
+                const std::uintmax_t size = std::filesystem::file_size(path + "-wal", ignored);
+                std::uintmax_t seen = largestWal.load();
+                while (!ignored && size > seen && !largestWal.compare_exchange_weak(seen, size)) {
+                }
             }
         });
     }
@@ -88,9 +109,53 @@ TEST_F(SqliteStoreTest, TheWalStaysBoundedWhileWritesNeverPause) {
         thread.join();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), kThreads * kWritesPerThread * 8);
-    // The limit, plus what the writes appended while a checkpoint ran before it saw the limit
-    // (without the restart, the WAL holds all 50,000 pages).
-    EXPECT_LT(std::filesystem::file_size(path + "-wal"), std::uintmax_t{3} * kLimit * 4096);
+    // Without the bound the WAL holds all 50,000 pages once the checkpointer falls behind.
+    const std::uintmax_t bound = (2 * kRestart + kGroupFrames) * kFrameBytes + 32;
+    EXPECT_LE(largestWal.load(), bound);
+    EXPECT_LE(std::filesystem::file_size(path + "-wal"), bound);
+}
+
+// Below the disk's reserve every write is refused before it begins (nothing of it is kept) and
+// the refusals are logged once per interval; reads go on, and writes resume with the space.
+TEST_F(SqliteStoreTest, WritesStopAtTheDiskReserveAndResumeAboveIt) {
+    if (database_.isPostgres()) {
+        GTEST_SKIP() << "the disk reserve belongs to the SQLite backend";
+    }
+    std::atomic<std::uint64_t> available = std::uint64_t{1} << 30;
+    SqliteStoreLimits limits;
+    limits.diskReserveBytes = std::uint64_t{64} << 20;
+    limits.availableBytes = [&available] { return std::optional<std::uint64_t>(available); };
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    Logger logger([&](std::string_view line) {
+        std::lock_guard lock(linesMutex);
+        lines.emplace_back(line);
+    });
+    std::string error;
+    store_ = SqliteStore::open(sqlitePath(database_), 1, logger, error, limits);
+    ASSERT_TRUE(store_) << error;
+    const auto addDevice = [&](const std::string& name) {
+        return store().write([&](Transaction& transaction) {
+            return transaction.execute(
+                       "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, 1, 1)",
+                       {name}) == 1;
+        });
+    };
+    ASSERT_TRUE(addDevice("before"));
+
+    available = limits.diskReserveBytes - 1;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_FALSE(addDevice("refused-" + std::to_string(attempt)));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1) << "reads go on";
+    const auto refusalsLogged = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.find("event=store_disk_reserve_reached") != std::string::npos;
+    });
+    EXPECT_EQ(refusalsLogged, 1);
+
+    available = limits.diskReserveBytes;
+    EXPECT_TRUE(addDevice("after"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 2);
 }
 
 // Writes that queue up behind each other commit as one group; each still commits or fails on
