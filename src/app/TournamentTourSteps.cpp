@@ -3,21 +3,28 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/EmbeddedServer.h"
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
+#include "app/ThemeSpinner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/MenuScene.h"
+#include "net/ConnectionKeeper.h"
 #include "tournament/RankLayer.h"
+#include "tournament/TournamentAwardLayer.h"
 #include "tournament/TournamentLayer.h"
 
 namespace {
 
-constexpr const char* kTheme = "1";
+constexpr int kTheme = 1;
+// Paid spins until one wins; one per second, as the server replays a spin repeated in a second.
+constexpr int kMaxSpins = 40;
+constexpr double kSpinWaitSeconds = 60.0;
 // Long enough for the pictures of the leaderboard to arrive and the particles to show.
 constexpr double kSettleSeconds = 1.0;
 
@@ -102,13 +109,26 @@ bool closesToLobby(HeadlessSession& session, const char* page) {
     return true;
 }
 
+std::string admin(const std::vector<std::string>& arguments) {
+    std::string output;
+    EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(), arguments, output);
+    return output;
+}
+
+TournamentAwardLayer* shownAward(HeadlessSession& session) {
+    for (const auto& child : session.runningScene()->getChildren()) {
+        if (auto* award = dynamic_cast<TournamentAwardLayer*>(child.get())) {
+            return award;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool TournamentTourSteps::tournamentList(HeadlessSession& session) {
     // Refused while the schedule's round of the theme runs, which serves as well.
-    std::string output;
-    EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(),
-                          {"tournament", "start", "--theme", kTheme, "--minutes", "30"}, output);
+    admin({"tournament", "start", "--theme", std::to_string(kTheme), "--minutes", "30"});
     if (!session.tap(lobbyButton(MenuScene::kTournamentButtonName)) ||
         !showsTournamentPage(session, TournamentLayer::Tournaments)) {
         return false;
@@ -121,6 +141,12 @@ bool TournamentTourSteps::tournamentList(HeadlessSession& session) {
     return true;
 }
 
+bool TournamentTourSteps::tournamentHistory(HeadlessSession& session) {
+    return session.tap(tabOf(TournamentLayer::kName, TournamentLayer::kTabName,
+                             TournamentLayer::Histories)) &&
+           showsTournamentPage(session, TournamentLayer::Histories);
+}
+
 bool TournamentTourSteps::tournamentIntroduction(HeadlessSession& session) {
     return session.tap(tabOf(TournamentLayer::kName, TournamentLayer::kTabName,
                              TournamentLayer::Introduction)) &&
@@ -129,6 +155,39 @@ bool TournamentTourSteps::tournamentIntroduction(HeadlessSession& session) {
 
 bool TournamentTourSteps::tournamentBack(HeadlessSession& session) {
     return closesToLobby(session, TournamentLayer::kName);
+}
+
+bool TournamentTourSteps::tournamentAward(HeadlessSession& session) {
+    ThemeSpinner spinner(kTheme, kMaxSpins);
+    session.runUntil([&spinner] { return spinner.advance(); }, kSpinWaitSeconds);
+    if (!spinner.won()) {
+        return fail(std::to_string(spinner.spins()) + " spins of theme 1 won nothing");
+    }
+    const std::string ended = admin({"tournament", "end", "--theme", std::to_string(kTheme)});
+    if (ended.find("ended") == std::string::npos) {
+        return fail("the round did not end: " + ended);
+    }
+    ConnectionKeeper::getInstance()->autoConnect();
+    session.runUntil([&session] { return shownAward(session) != nullptr; },
+                     HeadlessTour::kAnswerWaitSeconds);
+    if (shownAward(session) == nullptr) {
+        return fail("the keeper brought no award after the round ended");
+    }
+    session.runFor(kSettleSeconds);
+    return true;
+}
+
+bool TournamentTourSteps::tournamentAwardClosed(HeadlessSession& session) {
+    if (shownAward(session) == nullptr ||
+        !session.tap(std::string(TournamentAwardLayer::kName) + "/Window/CloseButton")) {
+        return fail("no award popup to close");
+    }
+    session.stepFrame();
+    if (shownAward(session) != nullptr) {
+        return fail("the award's close button left it open");
+    }
+    return session.tap(lobbyButton(MenuScene::kTournamentButtonName)) &&
+           showsTournamentPage(session, TournamentLayer::Tournaments) && tournamentHistory(session);
 }
 
 bool TournamentTourSteps::rankLevel(HeadlessSession& session) {

@@ -11,9 +11,15 @@ public:
 
     // A round of theme 1 runs (started, or the schedule's); the list shows it.
     static bool tournamentList(HeadlessSession& session);
+    static bool tournamentHistory(HeadlessSession& session);
     static bool tournamentIntroduction(HeadlessSession& session);
     // The page's back button returns to the lobby.
     static bool tournamentBack(HeadlessSession& session);
+    // The guest spins theme 1 until a spin wins, an operator ends the round, and the keeper's
+    // next "loadOtherInfo" brings the award popup over the lobby.
+    static bool tournamentAward(HeadlessSession& session);
+    // The award's close button; the history then lists the round.
+    static bool tournamentAwardClosed(HeadlessSession& session);
     // The four leaderboards with the round pictures; the guest is on the level and riches boards.
     static bool rankLevel(HeadlessSession& session);
     static bool rankRiches(HeadlessSession& session);

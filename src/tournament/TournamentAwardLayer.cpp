@@ -58,6 +58,9 @@ bool TournamentAwardLayer::init(long double prize, int place) {
     if (!PopupLayer::init(title, kHeight, true)) {
         return false;
     }
+    setName(kName);
+    getWindow()->setName("Window");
+    getCloseButton()->setName("CloseButton");
     prize_ = prize;
     place_ = place;
     engine::Node& window = *getWindow();

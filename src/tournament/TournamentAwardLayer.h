@@ -12,6 +12,7 @@ class Label;
 // until it closes, releasing the scene it held even when it closes over another one.
 class TournamentAwardLayer : public PopupLayer {
 public:
+    static constexpr const char* kName = "TournamentAwardLayer";
     static constexpr float kHeight = 688.0f;
     static constexpr const char* kShareName = "ShareButton";
     static constexpr const char* kPlaceName = "Place";

@@ -60,6 +60,7 @@ public:
 
     Page getPage() const { return page_; }
     const std::vector<Tournament>& getTournaments() const { return countdown_.tournaments(); }
+    const std::vector<History>& getHistory() const { return history_; }
 
 private:
     using Show = std::function<void(TournamentLayer* layer)>;

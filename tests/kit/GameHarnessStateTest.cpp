@@ -6,6 +6,7 @@
 #include "device/LumoUtilsMethods.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/scene/Scene.h"
 #include "net/ConnectionKeeper.h"
 #include "net/DeviceHooks.h"
 #include "net/NetworkMaskHooks.h"
@@ -13,6 +14,7 @@
 #include "net/ServerConnecting.h"
 #include "tests/support/GameHarness.h"
 #include "ui/DeviceServices.h"
+#include "ui/NetworkMask.h"
 
 namespace {
 
@@ -58,6 +60,35 @@ TEST(GameHarnessStateTest, WhatOneTestChangesTheNextOneDoesNotSee) {
     EXPECT_EQ(masksShown, 0);
     EXPECT_TRUE(ServerConnecting::getInstance()->owners().empty());
     EXPECT_EQ(next.requestCount("loadOtherInfo"), 0u) << "the keeper no longer starts";
+}
+
+void sendMasked() {
+    Server::connect(
+        "loadBank", {{"me", Server::getIDCode()}}, [](bool, const std::string&) {}, true, true);
+}
+
+// A test that fails while its request holds the wait mask must not leave the mask's count to
+// the next one, where the mask would then stay up and take every tap.
+TEST(GameHarnessStateTest, AWaitMaskLeftUpByOneTestIsGoneInTheNext) {
+    {
+        GameHarness game;
+        game.runScene(engine::Scene::create());
+        game.signIn();
+        DeviceServices::install();
+        game.answerEvery("loadBank", ScriptedAnswer::never());
+        sendMasked();
+        game.stepFrames(2);
+        ASSERT_EQ(NetworkMask::getInstance()->outstanding(), 1);
+    }
+    GameHarness next;
+    next.runScene(engine::Scene::create());
+    next.signIn();
+    DeviceServices::install();
+    EXPECT_EQ(NetworkMask::getInstance()->outstanding(), 0);
+    next.answerEvery("loadBank", ScriptedAnswer::json(R"({"status":"ok"})"));
+    sendMasked();
+    next.stepFrames(3);
+    EXPECT_EQ(NetworkMask::find(), nullptr);
 }
 
 }  // namespace

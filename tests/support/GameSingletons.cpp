@@ -19,6 +19,7 @@
 #include "net/Server.h"
 #include "net/ServerClock.h"
 #include "net/ServerConnecting.h"
+#include "ui/NetworkMask.h"
 
 void GameSingletons::reset() {
     ServerConnecting::destroyInstance();
@@ -31,6 +32,7 @@ void GameSingletons::reset() {
     LocalLanguage::destroyInstance();
     engine::Device::setLanguageCodeOverride("");
     NetworkMaskHooks::install(nullptr, nullptr);
+    NetworkMask::destroyInstance();
     DeviceHooks::install({});
     engine::JavaBridge::unregisterProvider(LumoUtilsMethods::kClassName);
     InfoUtils::destroyInstance();

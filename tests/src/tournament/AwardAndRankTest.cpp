@@ -5,7 +5,10 @@
 
 #include "app/LoadingScene.h"
 #include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -106,7 +109,7 @@ RankLayer* openBoard(GameHarness& game, int what, int count) {
     return dynamic_cast<RankLayer*>(game.find(RankLayer::kName));
 }
 
-TEST_F(RankLayerTest, AnOddCountLeavesTheLastRowHalfAndBadgesMarkTheFirstThree) {
+TEST_F(RankLayerTest, AnOddCountLeavesTheLastRowHalfAndThePlayersNameIsGold) {
     RankLayer* board = openBoard(game_, 2, 5);
     ASSERT_NE(board, nullptr);
     auto* table = dynamic_cast<engine::TableView*>(game_.find("RankLayer/TopLayer/table"));
@@ -122,6 +125,37 @@ TEST_F(RankLayerTest, AnOddCountLeavesTheLastRowHalfAndBadgesMarkTheFirstThree) 
     EXPECT_EQ(self->getTextColor(), (engine::Color4B{255, 215, 0, 255}));
     EXPECT_NE(engine::testing::Harness::findNode(table->cellAtIndex(0), "Entry0/Avatar"), nullptr);
     EXPECT_TRUE(log_.missing().empty()) << log_.missing().front();
+}
+
+TEST_F(RankLayerTest, PlacesOneToThreeHaveTheirOwnBadgesAndLaterPlacesShareTheFourth) {
+    RankLayer* board = openBoard(game_, 0, 6);
+    ASSERT_NE(board, nullptr);
+    auto* table = dynamic_cast<engine::TableView*>(game_.find("RankLayer/TopLayer/table"));
+    ASSERT_NE(table, nullptr);
+    struct Case {
+        std::size_t row;
+        int side;
+        const char* badge;
+        const char* place;
+    };
+    for (const Case& c :
+         {Case{0, 0, "window-rank-label1.png", "1"}, Case{0, 1, "window-rank-label2.png", "2"},
+          Case{1, 0, "window-rank-label3.png", "3"}, Case{1, 1, "window-rank-label4.png", "4"},
+          Case{2, 1, "window-rank-label4.png", "6"}}) {
+        const std::string entry = "Entry" + std::to_string(c.side) + "/";
+        engine::TableViewCell* cell = table->cellAtIndex(c.row);
+        ASSERT_NE(cell, nullptr) << "row " << c.row;
+        auto* badge = dynamic_cast<engine::Sprite*>(
+            engine::testing::Harness::findNode(cell, entry + RankLayer::kBadgeName));
+        ASSERT_NE(badge, nullptr) << "place " << c.place;
+        EXPECT_EQ(badge->getSpriteFrame(),
+                  engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.badge))
+            << "place " << c.place;
+        auto* place = dynamic_cast<engine::CharMapLabel*>(
+            engine::testing::Harness::findNode(cell, entry + RankLayer::kPlaceName));
+        ASSERT_NE(place, nullptr) << "place " << c.place;
+        EXPECT_EQ(place->getString(), c.place);
+    }
 }
 
 TEST_F(RankLayerTest, ATabReplacesTheBoardAndAnotherCategorysAnswerFails) {

@@ -5,6 +5,7 @@
 
 #include "app/LoadingScene.h"
 #include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -103,13 +104,41 @@ TEST_F(TournamentLayerTest, CountdownsGoOnFromTheStoredSecondsWhenAnotherRowEnds
 
 TEST_F(TournamentLayerTest, ALowTimeRowShowsTheSecondBarAndNoLengthIsEmpty) {
     Server::setUserLevel(30);
-    ASSERT_NE(openList({row(1, 10, 100), row(2, 50, 0)}), nullptr);
-    for (std::size_t index : {0u, 1u}) {
-        auto* bar = dynamic_cast<engine::ProgressTimer*>(
+    // 11 % left becomes 10 % at the first tick, which switches the picture.
+    ASSERT_NE(openList({row(1, 10, 100), row(2, 50, 0), row(3, 11, 100), row(4, 50, 100)}),
+              nullptr);
+    game_.answerEvery("loadTournament", ScriptedAnswer::never());
+    struct Case {
+        float percent;
+        const char* frame;
+        float percentAfterTick;
+        const char* frameAfterTick;
+    };
+    const Case cases[] = {
+        {10.0f, TournamentRows::kLowTimeFrame, 9.0f, TournamentRows::kLowTimeFrame},
+        {0.0f, TournamentRows::kLowTimeFrame, 0.0f, TournamentRows::kLowTimeFrame},
+        {11.0f, TournamentRows::kTimeFrame, 10.0f, TournamentRows::kLowTimeFrame},
+        {50.0f, TournamentRows::kTimeFrame, 49.0f, TournamentRows::kTimeFrame},
+    };
+    const auto bar = [this](std::size_t index) {
+        return dynamic_cast<engine::ProgressTimer*>(
             TournamentRows::box(*table()->cellAtIndex(index), 3)
                 ->getChildByName(TournamentRows::kTimeBarName));
-        ASSERT_NE(bar, nullptr);
-        EXPECT_FLOAT_EQ(bar->getPercentage(), index == 0 ? 10.0f : 0.0f);
+    };
+    const auto frame = [](const char* name) {
+        return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    };
+    for (bool ticked : {false, true}) {
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const Case& c = cases[index];
+            ASSERT_NE(bar(index), nullptr);
+            EXPECT_FLOAT_EQ(bar(index)->getPercentage(), ticked ? c.percentAfterTick : c.percent)
+                << "row " << index << (ticked ? " after a tick" : "");
+            EXPECT_EQ(bar(index)->getSprite()->getSpriteFrame(),
+                      frame(ticked ? c.frameAfterTick : c.frame))
+                << "row " << index << (ticked ? " after a tick" : "");
+        }
+        game_.advance(1.0);
     }
 }
 
