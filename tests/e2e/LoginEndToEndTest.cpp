@@ -29,6 +29,7 @@
 #include "tests/support/files/TemporaryDirectory.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -91,6 +92,13 @@ protected:
         }
         return true;
     }
+    // The message box of the last step has closed (it takes the next tap while it shows).
+    bool messageBoxGone() {
+        return stepUntil([this] {
+            return harness_.director().getRunningScene()->getChildByName(MessageBox::kNodeName) ==
+                   nullptr;
+        });
+    }
     bool tap(const std::string& path) {
         engine::Node* node = harness_.findNode(path);
         EXPECT_NE(node, nullptr) << path;
@@ -142,7 +150,7 @@ TEST_F(LoginEndToEndTest, ASocialNameSignsInLogsOutAndTheDevicesGuestSignsIn) {
     const std::string socialIdCode = Server::getIDCode();
 
     // Past the "LoginSucceed" message, which takes the next tap.
-    harness_.advance(1.1);
+    ASSERT_TRUE(messageBoxGone());
     harness_.director().getRunningScene()->addChild(LogoutLayer::create());
     harness_.stepFrames(1);
     ASSERT_TRUE(tap(std::string(LogoutLayer::kName) + "/Window/ConfirmButton"));
@@ -150,7 +158,7 @@ TEST_F(LoginEndToEndTest, ASocialNameSignsInLogsOutAndTheDevicesGuestSignsIn) {
     disk_.restart();
     EXPECT_EQ(Server::getIDCode(), "");
 
-    harness_.advance(1.1);
+    ASSERT_TRUE(messageBoxGone());
     ASSERT_TRUE(tap(LoginScene::kGuestButtonName));
     ASSERT_TRUE(tap(std::string(GuestWarningLayer::kName) + "/Window/ConfirmButton"));
     ASSERT_TRUE(reaches<MenuScene>());
