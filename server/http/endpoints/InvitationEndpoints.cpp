@@ -11,31 +11,32 @@
 namespace server {
 namespace {
 
-// A typed code; longer texts cannot be an ID code with any amount of surrounding spaces.
+// A typed code; longer texts are refused unread.
 constexpr std::size_t kMaxTypedCodeLength = 64;
 
 }  // namespace
 
 void InvitationEndpoints::addTo(Dispatcher& dispatcher) {
-    dispatcher.addQuery("loadInvitee", &InvitationEndpoints::loadInvitee);
+    dispatcher.addCustom("loadInvitee", &InvitationEndpoints::loadInvitee);
     dispatcher.addCommand("acceptInvitation", &InvitationEndpoints::acceptInvitation);
     dispatcher.addCommand("getreward", &InvitationEndpoints::getReward);
 }
 
-Answer InvitationEndpoints::loadInvitee(const Request& request, Transaction& transaction) {
+Answer InvitationEndpoints::loadInvitee(const Request& request, Store& store) {
     ParameterReader reader(request.parameters);
     const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
-    const auto status = InvitationService::load(transaction, *idCode);
+    const auto status = InvitationService::load(store, *idCode);
     if (!status) {
         return Answer::fail(status.reason());
     }
     Answer answer = RewardAnswer::load(*idCode);
     answer.setString("me", *idCode)
         .setString("num", std::to_string(status->friendCount))
-        .setString("invitee", status->accepted ? "1" : "0");
+        .setString("invitee", status->accepted ? "1" : "0")
+        .setString("icode", status->code);
     return answer;
 }
 

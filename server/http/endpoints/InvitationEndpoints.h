@@ -4,6 +4,7 @@ namespace server {
 
 class Answer;
 class Dispatcher;
+class Store;
 class Transaction;
 struct Request;
 
@@ -13,7 +14,8 @@ public:
     static void addTo(Dispatcher& dispatcher);
 
 private:
-    static Answer loadInvitee(const Request& request, Transaction& transaction);
+    // Writes once per player, when the first load draws the player's invitation code.
+    static Answer loadInvitee(const Request& request, Store& store);
     static Answer acceptInvitation(const Request& request, Transaction& transaction);
     static Answer getReward(const Request& request, Transaction& transaction);
 };

@@ -5,6 +5,7 @@
 #include "server/services/economy/CodeAttempts.h"
 #include "server/services/session/IdCodeGenerator.h"
 #include "server/store/economy/CodeAttemptRepository.h"
+#include "server/store/economy/InvitationCodeRepository.h"
 #include "server/store/economy/InvitationRepository.h"
 #include "server/store/economy/Ledger.h"
 #include "server/store/players/PlayerDirectory.h"
@@ -21,6 +22,25 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Draws until one meets no other player's code; a collision of 50 random bits is rare enough
+// that running out of draws is a store failure.
+constexpr int kCodeDraws = 4;
+
+// The typed text without surrounding spaces, in upper case.
+std::string normalized(std::string_view code) {
+    while (!code.empty() && isSpace(code.front())) {
+        code.remove_prefix(1);
+    }
+    while (!code.empty() && isSpace(code.back())) {
+        code.remove_suffix(1);
+    }
+    std::string text;
+    for (char c : code) {
+        text += upper(c);
+    }
+    return text;
+}
+
 InvitationAcceptance answered(std::string_view result, std::string nickname = {}) {
     return {result, std::move(nickname), {}};
 }
@@ -28,34 +48,62 @@ InvitationAcceptance answered(std::string_view result, std::string nickname = {}
 }  // namespace
 
 std::optional<std::string> InvitationService::canonicalCode(std::string_view code) {
-    while (!code.empty() && isSpace(code.front())) {
-        code.remove_prefix(1);
-    }
-    while (!code.empty() && isSpace(code.back())) {
-        code.remove_suffix(1);
-    }
-    std::string canonical;
-    for (char c : code) {
-        canonical += upper(c);
-    }
-    if (!IdCodeGenerator::isIdCode(canonical)) {
+    std::string canonical = normalized(code);
+    if (canonical.size() != kCodeLength ||
+        canonical.find_first_not_of(IdCodeGenerator::kAlphabet) != std::string::npos) {
         return std::nullopt;
     }
     return canonical;
 }
 
-Outcome<InviteeStatus> InvitationService::load(Transaction& transaction, std::string_view idCode) {
-    const auto playerId = PlayerRepository::findByIdCode(transaction, idCode);
+Outcome<InviteeStatus> InvitationService::load(Store& store, std::string_view idCode) {
+    std::optional<std::int64_t> playerId;
+    InviteeStatus status;
+    const bool read = store.read([&](Transaction& transaction) {
+        playerId = PlayerRepository::findByIdCode(transaction, idCode);
+        status = playerId ? statusOf(transaction, *playerId) : InviteeStatus{};
+        return true;
+    });
+    if (!read) {
+        return Outcome<InviteeStatus>::failure("store_failed");
+    }
     if (!playerId) {
         return Outcome<InviteeStatus>::failure("unknown_player");
     }
-    const std::int64_t accepted = InvitationRepository::acceptedCount(transaction, *playerId);
-    const std::int64_t rewarded = InvitationRepository::rewardedCount(transaction, *playerId);
+    if (status.code.empty()) {
+        std::optional<std::string> code;
+        const bool drawn = store.write([&](Transaction& transaction) {
+            code = codeFor(transaction, *playerId);
+            return code.has_value();
+        });
+        if (!drawn) {
+            return Outcome<InviteeStatus>::failure("store_failed");
+        }
+        status.code = *code;
+    }
+    return Outcome<InviteeStatus>::success(std::move(status));
+}
+
+InviteeStatus InvitationService::statusOf(Transaction& transaction, std::int64_t playerId) {
+    const std::int64_t accepted = InvitationRepository::acceptedCount(transaction, playerId);
+    const std::int64_t rewarded = InvitationRepository::rewardedCount(transaction, playerId);
     const bool claimable = rewarded < kRewardedFriends && accepted > rewarded;
     const std::int64_t shown =
         claimable ? std::min<std::int64_t>(accepted, kRewardedFriends - 1) : accepted;
-    return Outcome<InviteeStatus>::success(
-        {shown, InvitationRepository::inviterOf(transaction, *playerId).has_value()});
+    return {shown, InvitationRepository::inviterOf(transaction, playerId).has_value(),
+            InvitationCodeRepository::codeOf(transaction, playerId).value_or("")};
+}
+
+std::optional<std::string> InvitationService::codeFor(Transaction& transaction,
+                                                      std::int64_t playerId) {
+    for (int draw = 0; draw < kCodeDraws; ++draw) {
+        if (auto code = InvitationCodeRepository::codeOf(transaction, playerId)) {
+            return code;
+        }
+        InvitationCodeRepository::insert(transaction, playerId,
+                                         IdCodeGenerator::generate(kCodeLength));
+    }
+    return InvitationCodeRepository::codeOf(transaction, playerId);
 }
 
 Outcome<InvitationAcceptance> InvitationService::accept(Transaction& transaction,
@@ -70,14 +118,16 @@ Outcome<InvitationAcceptance> InvitationService::accept(Transaction& transaction
         return Result::success(answered("did", PlayerDirectory::nickname(transaction, *earlier)));
     }
     const auto canonical = canonicalCode(code);
-    if (canonical == idCode) {
+    // The own ID code is no invitation code, but typing it guesses nothing either.
+    if (normalized(code) == idCode ||
+        (canonical && canonical == InvitationCodeRepository::codeOf(transaction, *playerId))) {
         return Result::success(answered("self"));
     }
     if (CodeAttempts::exhausted(transaction, *playerId, CodeAttemptRepository::kInvitation, now)) {
         return Result::failure("code_attempts_exhausted");
     }
     const auto inviterId =
-        canonical ? PlayerRepository::findByIdCode(transaction, *canonical) : std::nullopt;
+        canonical ? InvitationCodeRepository::playerOf(transaction, *canonical) : std::nullopt;
     if (!inviterId) {
         CodeAttempts::noteMiss(transaction, *playerId, CodeAttemptRepository::kInvitation, now);
         return Result::success(answered("no"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "server/base/Coins.h"
 #include "server/services/Outcome.h"
 #include "server/services/economy/CoinCredit.h"
+#include "server/store/Store.h"
 #include "server/store/Transaction.h"
 
 namespace server {
@@ -17,6 +19,8 @@ struct InviteeStatus {
     // Friends who accepted the player's code, as the client is to show it (see `load`).
     std::int64_t friendCount = 0;
     bool accepted = false;
+    // The player's public invitation code.
+    std::string code;
 };
 
 struct InvitationAcceptance {
@@ -33,18 +37,24 @@ struct InvitationReward {
     CoinCredit credit;
 };
 
-// Invitations: the invitation code is the inviter's ID code. A player accepts one code, never
-// their own and only of a player who joined before them, and gets welcome coins for it; the
-// inviter claims a reward once for each friend, for at most ten friends.
+// Invitations: every player has a public invitation code of their own, drawn at random when
+// they first load the invitation page and never derived from the ID code (the credential). A
+// player accepts one code, never their own and only of a player who joined before them, and
+// gets welcome coins for it; the inviter claims a reward once for each friend, for at most ten
+// friends.
 class InvitationService {
 public:
+    // 50 random bits: a code names a player only for the welcome coins, and misses are limited
+    // per player and per address.
+    static constexpr std::size_t kCodeLength = 10;
     static constexpr std::int64_t kCoinsPerFriend = Coins::fromWhole(5'000);
     static constexpr std::int64_t kWelcomeCoins = Coins::fromWhole(5'000);
     static constexpr int kRewardedFriends = 10;
 
     // The count is that of the friends who accepted, but held below the reward limit while a
     // reward is still to claim, because the client disables its claim button from the limit on.
-    static Outcome<InviteeStatus> load(Transaction& transaction, std::string_view idCode);
+    // The player's invitation code is drawn in a write of its own on the first load.
+    static Outcome<InviteeStatus> load(Store& store, std::string_view idCode);
     // `code` is the text as typed: surrounding spaces and letter case do not matter.
     static Outcome<InvitationAcceptance> accept(Transaction& transaction, std::string_view idCode,
                                                 std::string_view code, std::int64_t now);
@@ -52,8 +62,13 @@ public:
     static Outcome<InvitationReward> claimRewards(Transaction& transaction, std::string_view idCode,
                                                   std::int64_t now);
 
-    // The ID code a typed invitation code stands for, or nothing when it cannot be one.
+    // The invitation code a typed text stands for, or nothing when it cannot be one.
     static std::optional<std::string> canonicalCode(std::string_view code);
+
+private:
+    static InviteeStatus statusOf(Transaction& transaction, std::int64_t playerId);
+    // The player's invitation code, drawn and stored when the player has none yet.
+    static std::optional<std::string> codeFor(Transaction& transaction, std::int64_t playerId);
 };
 
 }  // namespace server

@@ -7,7 +7,7 @@
 namespace server {
 
 // Makes the players' ID codes: random, so that no code can be guessed from another, and from
-// an alphabet without look-alike characters, because friends type them in as invitation codes.
+// an alphabet without look-alike characters (also that of the invitation codes friends type in).
 // The code is the only credential a request carries, so new codes hold 65 random bits.
 class IdCodeGenerator {
 public:
