@@ -16,9 +16,12 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/Label.h"
 #include "engine/timeline/SceneFileLoader.h"
+#include "engine/ui/EditBox.h"
 #include "net/Server.h"
 #include "rewards/BankLayer.h"
+#include "rewards/InviteLayer.h"
 #include "rewards/LotteryLayer.h"
 #include "rewards/ShopLayer.h"
 #include "rewards/VIPLayer.h"
@@ -35,6 +38,8 @@
 namespace {
 
 const std::string kDevice = "e2e-rewards-0001";
+const std::string kFriendDevice = "e2e-rewards-0002";
+const std::string kInvite = std::string(InviteLayer::kName) + "/Window/";
 
 // The reward popups against the reference server on loopback: a guest signed in on a fresh
 // SQLite file, a running scene for the popups, and the operators' grants through the admin
@@ -77,11 +82,11 @@ protected:
 
     static engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
 
-    void signIn() {
+    void signIn(const std::string& device = kDevice) {
         Server::serverHandshake();
         ASSERT_TRUE(stepUntil([] { return Server::getServerTime() > 0; }));
         std::optional<bool> signedIn;
-        Server::changePassport(PassportType::Guest, kDevice, "", "",
+        Server::changePassport(PassportType::Guest, device, "", "",
                                [&signedIn](bool ok) { signedIn = ok; });
         ASSERT_TRUE(stepUntil([&signedIn] { return signedIn.has_value(); }));
         ASSERT_TRUE(*signedIn);
@@ -140,6 +145,12 @@ protected:
         const engine::RefPtr<engine::Node> old = popup(name);
         harness_.tap(button);
         return stepUntil([&] { return popup(name) != nullptr && popup(name) != old.get(); });
+    }
+    // The invitation page of the signed-in player, opened and answered.
+    InviteLayer* openInvitations() {
+        InviteLayer::load();
+        EXPECT_TRUE(stepUntil([this] { return popup(InviteLayer::kName) != nullptr; }));
+        return dynamic_cast<InviteLayer*>(popup(InviteLayer::kName));
     }
     // Four time bonuses in one UTC day, each when due: from the start of the next day, the
     // clocks move on by the interval between them.
@@ -225,6 +236,49 @@ TEST_F(RewardsEndToEndTest, StageOneAfterFourTimeBonusesAndStageTwoAfterAnEntitl
         << "the entitlement set by the reload spins stage 2 by itself";
     EXPECT_GT(Server::getUserCoins(), beforeTwo);
     EXPECT_FALSE(Server::getLotteryPurchased()) << "the turn used the entitlement up";
+    EXPECT_EQ(admin({"audit"}, false), 0);
+}
+
+// The player who joined first shares the invitation code the page shows; a friend who joined
+// later types it into their page and gets the welcome coins; the inviter then claims the
+// friend's reward on the same page.
+TEST_F(RewardsEndToEndTest, AFriendAcceptsTheShownInvitationCodeAndTheInviterClaimsTheReward) {
+    const std::string inviterId = Server::getIDCode();
+    InviteLayer* inviterPage = openInvitations();
+    ASSERT_NE(inviterPage, nullptr);
+    const std::string code = inviterPage->info().code;
+    EXPECT_EQ(code.size(), 10u);
+    EXPECT_NE(code, inviterId);
+    auto* shown =
+        dynamic_cast<engine::Label*>(harness_.findNode(kInvite + "Code/CodeFrame/CodeText"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getString(), code);
+    inviterPage->removeFromParent();
+
+    ASSERT_NO_FATAL_FAILURE(signIn(kFriendDevice));
+    ASSERT_NE(Server::getIDCode(), inviterId);
+    ASSERT_NE(openInvitations(), nullptr);
+    auto* input =
+        dynamic_cast<engine::EditBox*>(harness_.findNode(kInvite + "Accept/InputFrame/CodeInput"));
+    ASSERT_NE(input, nullptr);
+    input->setText(" " + code + " ");
+    const double before = Server::getUserCoins();
+    ASSERT_TRUE(tapAndAwaitRebuilt(kInvite + "Accept/AcceptButton", InviteLayer::kName));
+    EXPECT_DOUBLE_EQ(Server::getUserCoins(), before + 5000.0);
+    auto* friendPage = dynamic_cast<InviteLayer*>(popup(InviteLayer::kName));
+    ASSERT_NE(friendPage, nullptr);
+    EXPECT_TRUE(friendPage->info().accepted);
+    friendPage->removeFromParent();
+
+    ASSERT_NO_FATAL_FAILURE(signIn(kDevice));
+    ASSERT_EQ(Server::getIDCode(), inviterId);
+    InviteLayer* again = openInvitations();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->info().code, code) << "the code is the player's for good";
+    EXPECT_EQ(again->info().count, 1);
+    const double inviterBefore = Server::getUserCoins();
+    ASSERT_TRUE(tapAndAwaitRebuilt(kInvite + "GetButton", InviteLayer::kName));
+    EXPECT_DOUBLE_EQ(Server::getUserCoins(), inviterBefore + 5000.0);
     EXPECT_EQ(admin({"audit"}, false), 0);
 }
 
