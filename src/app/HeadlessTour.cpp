@@ -65,6 +65,7 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
         {"logout", &AccountTourSteps::logout},
         {"social-sign-in", &LoginTourSteps::socialSignIn},
+        {"invitation-accepted", &RewardsTourSteps::invitationAccepted},
     };
 }
 

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
 #include "net/Server.h"
 #include "rewards/BankLayer.h"
 #include "rewards/InviteLayer.h"
@@ -32,6 +33,13 @@ const std::string kShopDaily = std::string(ShopLayer::kName) + "/Window/Offer1";
 const std::string kVIPClaim = std::string(VIPLayer::kName) + "/Window/Card0/GetButton";
 const std::string kBankCash = std::string(BankLayer::kName) + "/Window/Card0/CashButton";
 const std::string kLotteryClose = std::string(LotteryLayer::kName) + "/CloseButton";
+const std::string kInviteAccept = std::string(InviteLayer::kName) + "/Window/Accept/";
+
+// The invitation code the first player's page showed, for the player who signs in later.
+std::string& shownInvitationCode() {
+    static std::string code;
+    return code;
+}
 
 bool fail(const std::string& reason) {
     engine::Log::error("tour", reason);
@@ -240,6 +248,38 @@ bool RewardsTourSteps::invitations(HeadlessSession& session) {
     InviteLayer::load();
     if (!waitFor(session, InviteLayer::kName)) {
         return fail("the invitation page did not open");
+    }
+    const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
+    shownInvitationCode() = page->info().code;
+    if (shownInvitationCode().empty() || shownInvitationCode() == Server::getIDCode()) {
+        return fail("the invitation page shows no invitation code of its own");
+    }
+    session.runFor(kSettleSeconds);
+    return true;
+}
+
+bool RewardsTourSteps::invitationAccepted(HeadlessSession& session) {
+    if (!session.runUntil([&] { return find(session, MessageBox::kNodeName) == nullptr; },
+                          HeadlessTour::kAnswerWaitSeconds)) {
+        return fail("a message box stays over the lobby");
+    }
+    InviteLayer::load();
+    if (!waitFor(session, InviteLayer::kName)) {
+        return fail("the invitation page did not open");
+    }
+    auto* input =
+        dynamic_cast<engine::EditBox*>(session.findNode(kInviteAccept + "InputFrame/CodeInput"));
+    if (input == nullptr) {
+        return fail("the invitation page has no code input");
+    }
+    input->setText(shownInvitationCode());
+    if (!session.tap(kInviteAccept + "AcceptButton") ||
+        !waitForRebuilt(session, InviteLayer::kName)) {
+        return fail("the page was not rebuilt after accepting the code");
+    }
+    const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
+    if (!page->info().accepted) {
+        return fail("the rebuilt page does not show the invitation as accepted");
     }
     session.runFor(kSettleSeconds);
     return true;

@@ -4,10 +4,11 @@ class HeadlessSession;
 
 // The headless tour's steps through the reward popups, opened over the lobby: the shop and its
 // daily claim, the VIP cards and a daily VIP claim, the bank and a withdrawal, both lottery
-// stages (stage 2 spun to its prize) and the invitation page. A claim's step ends while the coins
-// fly; the next step checks the rebuilt popup and closes it. What an operator grants (VIP
-// cards, a bank, the stage-2 entitlement) is granted through the embedded server's admin
-// commands on its database.
+// stages (stage 2 spun to its prize), the invitation page, and (after the social sign-in) the
+// guest's invitation code accepted by the social player, who joined later. A claim's step ends
+// while the coins fly; the next step checks the rebuilt popup and closes it. What an operator
+// grants (VIP cards, a bank, the stage-2 entitlement) is granted through the embedded server's
+// admin commands on its database.
 class RewardsTourSteps {
 public:
     RewardsTourSteps() = delete;
@@ -24,7 +25,11 @@ public:
     static bool bankWithdrawn(HeadlessSession& session);
     static bool lotteryStageOne(HeadlessSession& session);
     static bool lotteryStageTwoPrize(HeadlessSession& session);
+    // Opens the page and remembers the invitation code it shows for `invitationAccepted`.
     static bool invitations(HeadlessSession& session);
+    // The player signed in now types the code `invitations` showed (another, earlier player's)
+    // and waits for the page rebuilt as accepted.
+    static bool invitationAccepted(HeadlessSession& session);
     // Closes what the reward steps leave open (the invitation page), for the next steps.
     static void closeRewardPopups(HeadlessSession& session);
 };
