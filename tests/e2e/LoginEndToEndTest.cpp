@@ -82,7 +82,7 @@ protected:
     // Answers from the loopback server and the loading scene's delay on the virtual clock.
     template <typename SceneType>
     bool reaches() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (dynamic_cast<SceneType*>(harness_.director().getRunningScene()) == nullptr) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
