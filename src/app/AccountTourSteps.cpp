@@ -1,9 +1,6 @@
 #include "app/AccountTourSteps.h"
 
-#include <array>
-#include <filesystem>
-#include <sstream>
-#include <vector>
+#include <string>
 
 #include "account/LoginScene.h"
 #include "account/RedeemLayer.h"
@@ -21,8 +18,6 @@
 #include "engine/ui/EditBox.h"
 #include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
-#include "server/admin/AdminCommandLine.h"
-#include "server/base/SystemClock.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 #include "ui/LumoControlSwitch.h"
@@ -54,25 +49,14 @@ std::string text(const std::string& key) {
 
 // Runs `create-code` on the embedded server's database; the code, or "" when it failed.
 std::string createGiftCode() {
-    const std::string database =
-        "sqlite:" + (std::filesystem::path(engine::FileUtils::getInstance()->getWritablePath()) /
-                     EmbeddedServer::kDatabaseFile)
-                        .string();
-    std::array<std::string, 6> arguments{"admin",       "--db",    database,
-                                         "create-code", "--coins", kGiftCoins};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    if (server::AdminCommandLine::run(static_cast<int>(argv.size()), argv.data(),
-                                      server::SystemClock::instance(), out, err) != 0) {
-        engine::Log::error("tour", "create-code: " + err.str());
+    std::string output;
+    if (EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(),
+                              {"create-code", "--coins", kGiftCoins}, output) != 0) {
+        engine::Log::error("tour", "create-code: " + output);
         return {};
     }
     // "CODE coins=C uses=N expires=TIME"
-    return out.str().substr(0, out.str().find(' '));
+    return output.substr(0, output.find(' '));
 }
 
 // Whether a label below `node` says `expected`.

@@ -4,10 +4,12 @@
 
 void CountingHttpClient::send(engine::HttpRequest request, Completion completion) {
     ++requests_;
+    ++inFlight_;
     inner_.setConnectTimeout(getConnectTimeout());
     inner_.setReadTimeout(getReadTimeout());
     inner_.send(std::move(request),
                 [this, completion = std::move(completion)](const engine::HttpResponse& response) {
+                    --inFlight_;
                     if (!response.succeeded) {
                         ++failedRequests_;
                     }

@@ -5,7 +5,8 @@
 #include "engine/network/HttpClient.h"
 
 // An HttpClient that passes every request to another one and counts the requests sent and
-// the exchanges that failed (no answer, or a status other than 2xx), for the tour's report.
+// the exchanges that failed (no answer, or a status other than 2xx), for the tour's report, and
+// the requests still waiting for their answer (completions run on the main thread).
 class CountingHttpClient final : public engine::HttpClient {
 public:
     explicit CountingHttpClient(engine::HttpClient& inner) : inner_(inner) {}
@@ -14,9 +15,11 @@ public:
 
     std::size_t requests() const { return requests_; }
     std::size_t failedRequests() const { return failedRequests_; }
+    std::size_t inFlight() const { return inFlight_; }
 
 private:
     engine::HttpClient& inner_;
     std::size_t requests_ = 0;
     std::size_t failedRequests_ = 0;
+    std::size_t inFlight_ = 0;
 };

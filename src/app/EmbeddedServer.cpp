@@ -7,7 +7,7 @@
 #include "server/admin/AdminCommandLine.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
-#include "server/base/SystemClock.h"
+#include "server/services/SeededRandomSource.h"
 
 namespace {
 
@@ -18,15 +18,15 @@ constexpr int kReadConnections = 2;
 }  // namespace
 
 EmbeddedServer::EmbeddedServer()
-    : clock_(std::make_unique<server::SystemClock>()),
-      logger_(std::make_unique<server::Logger>(server::Logger::standardError(),
+    : logger_(std::make_unique<server::Logger>(server::Logger::standardError(),
                                                server::Logger::Level::Warning)) {}
 
 EmbeddedServer::~EmbeddedServer() {
     stop();
 }
 
-bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error) {
+bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error,
+                           std::optional<std::uint64_t> outcomeSeed) {
     std::error_code ignored;
     std::filesystem::create_directories(dataDirectory, ignored);
     server::GameServerSettings settings;
@@ -37,7 +37,13 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error)
     settings.workerThreads = kWorkerThreads;
     settings.readConnections = kReadConnections;
     settings.devIdentity = server::DevIdentityAccess::LoopbackPeers;
-    server_ = std::make_unique<server::GameServer>(settings, *clock_, *logger_);
+    if (outcomeSeed) {
+        seededOutcomes_ = std::make_unique<server::SeededRandomSource>(*outcomeSeed);
+        server_ =
+            std::make_unique<server::GameServer>(settings, clock_, *logger_, *seededOutcomes_);
+    } else {
+        server_ = std::make_unique<server::GameServer>(settings, clock_, *logger_);
+    }
     if (!server_->start(error)) {
         server_.reset();
         return false;
@@ -67,7 +73,7 @@ int EmbeddedServer::admin(const std::string& dataDirectory,
         argv.push_back(word.data());
     }
     std::ostringstream out;
-    const server::SystemClock clock;
+    const GameUnixClock clock;
     const int status =
         server::AdminCommandLine::run(static_cast<int>(argv.size()), argv.data(), clock, out, out);
     output = out.str();

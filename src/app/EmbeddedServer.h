@@ -1,18 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/GameUnixClock.h"
 
 namespace server {
 class GameServer;
 class Logger;
-class SystemClock;
+class SeededRandomSource;
 }  // namespace server
 
 // The reference game server run inside the game's own process, so that one command plays: a
 // SQLite file in the data directory, a free loopback port, the development identity provider
-// on. Warnings and errors of the server go to standard error.
+// on, its time the game's engine::UnixClock. Warnings and errors of the server go to standard
+// error.
 class EmbeddedServer {
 public:
     static constexpr const char* kDatabaseFile = "slots-server.db";
@@ -22,13 +27,16 @@ public:
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
-    // False, with the reason in `error`, when the server cannot start.
-    bool start(const std::string& dataDirectory, std::string& error);
+    // False, with the reason in `error`, when the server cannot start. With `outcomeSeed` the
+    // outcomes repeat from run to run (server::SeededRandomSource), else they draw from the
+    // operating system's entropy.
+    bool start(const std::string& dataDirectory, std::string& error,
+               std::optional<std::uint64_t> outcomeSeed = std::nullopt);
     // Finishes the requests in flight and closes the database; idempotent.
     void stop();
     // Runs an operator's command ("tournament start --theme 1", see server::AdminCommandLine) on
-    // the database of the server embedded for `dataDirectory`; its exit status, with what it
-    // printed in `output`.
+    // the database of the server embedded for `dataDirectory`, at the game's time; its exit
+    // status, with what it printed in `output`.
     static int admin(const std::string& dataDirectory, const std::vector<std::string>& arguments,
                      std::string& output);
 
@@ -36,7 +44,8 @@ public:
     std::string baseUrl() const;
 
 private:
-    std::unique_ptr<server::SystemClock> clock_;
+    GameUnixClock clock_;
     std::unique_ptr<server::Logger> logger_;
+    std::unique_ptr<server::SeededRandomSource> seededOutcomes_;
     std::unique_ptr<server::GameServer> server_;
 };

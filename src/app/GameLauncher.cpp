@@ -1,9 +1,11 @@
 #include "app/GameLauncher.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/GameApplication.h"
 #include "app/HeadlessSession.h"
@@ -56,7 +58,10 @@ bool GameLauncher::prepare() {
         return true;
     }
     std::string error;
-    if (!server_.start(options_.dataDirectory, error)) {
+    const std::optional<std::uint64_t> outcomeSeed =
+        options_.tourDirectory ? std::optional<std::uint64_t>(HeadlessTour::kOutcomeSeed)
+                               : std::nullopt;
+    if (!server_.start(options_.dataDirectory, error, outcomeSeed)) {
         std::fprintf(stderr, "slots: the embedded server did not start: %s\n", error.c_str());
         return false;
     }
@@ -108,7 +113,10 @@ int GameLauncher::playInWindow() {
 }
 
 int GameLauncher::playTour() {
-    HeadlessTour tour(*options_.tourDirectory);
+    // Against a server elsewhere the requests need the real time.
+    HeadlessTour tour(*options_.tourDirectory, options_.serverUrl
+                                                   ? HeadlessSession::UnixTime::System
+                                                   : HeadlessSession::UnixTime::FollowsFrames);
     const int status = tour.run();
     server_.stop();
     std::printf("slots: tour of %zu steps in %s: %s\n", tour.report().steps.size(),

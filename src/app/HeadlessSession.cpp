@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string_view>
 #include <thread>
 
@@ -25,7 +26,7 @@ double millisecondsSince(WallClock::time_point start) {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession() = default;
+HeadlessSession::HeadlessSession(UnixTime unixTime) : unixTime_(unixTime) {}
 
 HeadlessSession::~HeadlessSession() {
     tearDown();
@@ -41,6 +42,9 @@ bool HeadlessSession::start(std::string& error) {
     }
     engine::View::setCurrent(view);
     started_ = true;
+    if (unixTime_ == UnixTime::FollowsFrames) {
+        engine::UnixClock::install(&unixClock_);
+    }
     engine::Director& director = *engine::Director::getInstance();
     director.setFrameClock(clock_);
     frameTexture_ = engine::Texture2D::createEmpty(kWidth, kHeight);
@@ -74,7 +78,14 @@ void HeadlessSession::drawInto(engine::Scene& scene) {
 
 void HeadlessSession::stepFrame() {
     const WallClock::time_point start = WallClock::now();
-    clock_.advance(kFrameSeconds);
+    if (countingHttp_->inFlight() == 0) {
+        clock_.advance(kFrameSeconds);
+        unixClock_.setMilliseconds(kVirtualUnixStartSeconds * 1000 +
+                                   std::llround(clock_.now() * 1000.0));
+    } else {
+        // The answer comes in real time; the frozen frames need not spin meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     engine::Director::getInstance()->mainLoop();
     frameMilliseconds_.push_back(millisecondsSince(start));
 }
@@ -148,6 +159,9 @@ void HeadlessSession::tearDown() {
     }
     engine::HttpClient::setCurrent(nullptr);
     curl_.reset();
+    if (unixTime_ == UnixTime::FollowsFrames) {
+        engine::UnixClock::install(nullptr);
+    }
     if (frameTarget_ != 0) {
         engine::Renderer::getInstance()->getBackend().destroyRenderTarget(frameTarget_);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/CountingHttpClient.h"
 #include "app/GameApplication.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Texture2D.h"
@@ -22,14 +24,23 @@ class Scene;
 // The real game without a window: a 1366 x 768 off-screen OpenGL view (EGL surfaceless), the
 // virtual frame clock moved 1/60 s per frame, every frame drawn into an off-screen target, and
 // the libcurl client behind a counter. Frames are stepped by the caller (the tour, the
-// cold-start probe). Main thread only; one session at a time.
+// cold-start probe). While a request waits for its answer the frame clock stands still, so that
+// what the game shows depends on the frames played, never on how fast the server answers.
+// Main thread only; one session at a time.
 class HeadlessSession {
 public:
     static constexpr int kWidth = 1366;
     static constexpr int kHeight = 768;
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // Where the Unix time of a session on UnixTime::FollowsFrames starts: 2026-03-02 10:00 UTC.
+    static constexpr std::int64_t kVirtualUnixStartSeconds = 1'772'445'600;
 
-    HeadlessSession();
+    // The Unix time the game (and a server embedded in it) sees: the system's, or one that
+    // starts at kVirtualUnixStartSeconds and moves only with the frame clock, so that every run
+    // shows the same times (a server elsewhere would refuse its request stamps).
+    enum class UnixTime { System, FollowsFrames };
+
+    explicit HeadlessSession(UnixTime unixTime = UnixTime::System);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -64,7 +75,9 @@ private:
     void drawInto(engine::Scene& scene);
     void tearDown();
 
+    UnixTime unixTime_;
     engine::VirtualFrameClock clock_;
+    engine::VirtualUnixClock unixClock_{kVirtualUnixStartSeconds * 1000};
     std::unique_ptr<engine::CurlHttpClient> curl_;
     std::unique_ptr<CountingHttpClient> countingHttp_;
     std::unique_ptr<GameApplication> application_;

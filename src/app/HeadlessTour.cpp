@@ -19,7 +19,8 @@
 #include "engine/social/NamedSocialLogin.h"
 #include "net/Server.h"
 
-HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directory)) {}
+HeadlessTour::HeadlessTour(std::string directory, HeadlessSession::UnixTime unixTime)
+    : directory_(std::move(directory)), unixTime_(unixTime) {}
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
@@ -84,7 +85,7 @@ int HeadlessTour::run() {
         engine::NamedSocialLogin::install(LoginTourSteps::kSocialName);
     }
     {
-        HeadlessSession session;
+        HeadlessSession session(unixTime_);
         std::string reason;
         const bool started = session.start(reason);
         if (!started) {

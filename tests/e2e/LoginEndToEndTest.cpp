@@ -10,6 +10,7 @@
 #include "account/GuestWarningLayer.h"
 #include "account/LoginScene.h"
 #include "account/LogoutLayer.h"
+#include "app/GameUnixClock.h"
 #include "config/BuildConfig.h"
 #include "engine/director/Director.h"
 #include "engine/network/CurlHttpClient.h"
@@ -22,7 +23,6 @@
 #include "net/Server.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
-#include "server/base/ManualClock.h"
 #include "tests/server/StoreQueries.h"
 #include "tests/support/FrameWait.h"
 #include "tests/support/TemporaryPlayerStore.h"
@@ -82,7 +82,7 @@ protected:
     // Answers from the loopback server and the loading scene's delay on the virtual clock.
     template <typename SceneType>
     bool reaches() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (dynamic_cast<SceneType*>(harness_.director().getRunningScene()) == nullptr) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
@@ -126,7 +126,9 @@ protected:
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_;
     TemporaryDirectory folder_{"slots-login-e2e"};
-    server::ManualClock clock_{harness_.unixTime()};
+    // The server reads the client's virtual clock, so the two never drift apart however many
+    // frames a wait runs.
+    GameUnixClock clock_;
     std::unique_ptr<server::GameServer> server_;
     bool started_ = false;
     std::unique_ptr<engine::CurlHttpClient> curl_ =

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameUnixClock.h"
 #include "config/BuildConfig.h"
 #include "engine/director/Director.h"
 #include "engine/network/CurlHttpClient.h"
@@ -15,7 +16,6 @@
 #include "net/Server.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
-#include "server/base/ManualClock.h"
 #include "tests/support/FrameWait.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "tests/support/files/TemporaryDirectory.h"
@@ -57,7 +57,9 @@ protected:
     engine::testing::Harness harness_;
     TemporaryPlayerStore disk_{kDevice};
     TemporaryDirectory folder_{"slots-e2e"};
-    server::ManualClock clock_{harness_.unixTime()};
+    // The server reads the client's virtual clock, so the two never drift apart however many
+    // frames a wait runs.
+    GameUnixClock clock_;
     std::unique_ptr<server::GameServer> server_;
     bool started_ = false;
     std::unique_ptr<engine::CurlHttpClient> curl_ =

@@ -5,6 +5,7 @@
 
 #include "app/HeadlessSession.h"
 #include "config/BuildConfig.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -85,7 +86,8 @@ TEST_F(HeadlessSessionTest, DrawsEveryFrameAndPicturesTheRunningSceneAtTheViewsS
     engine::Director::getInstance()->replaceScene(targetScene());
     session.runFor(0.5);
 
-    EXPECT_EQ(session.frameMilliseconds().size(), 30u);
+    // The frames while the first handshake waited for its (refused) answer move no time.
+    EXPECT_GE(session.frameMilliseconds().size(), 30u);
     EXPECT_GE(session.drawCallsMax(), 1u);
     EXPECT_GE(session.http().requests(), 1u);
 
@@ -97,6 +99,22 @@ TEST_F(HeadlessSessionTest, DrawsEveryFrameAndPicturesTheRunningSceneAtTheViewsS
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getWidth(), HeadlessSession::kWidth);
     EXPECT_EQ(image->getHeight(), HeadlessSession::kHeight);
+}
+
+TEST_F(HeadlessSessionTest, UnixTimeFollowingFramesStartsAtTheFixedMomentAndMovesOnlyWithThem) {
+    {
+        HeadlessSession session(HeadlessSession::UnixTime::FollowsFrames);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        EXPECT_EQ(engine::UnixClock::current().nowSeconds(),
+                  HeadlessSession::kVirtualUnixStartSeconds);
+        engine::Director::getInstance()->replaceScene(targetScene());
+        session.runFor(2.0);
+        EXPECT_EQ(engine::UnixClock::current().nowSeconds(),
+                  HeadlessSession::kVirtualUnixStartSeconds + 2);
+    }
+    EXPECT_NE(engine::UnixClock::current().nowSeconds(),
+              HeadlessSession::kVirtualUnixStartSeconds + 2);
 }
 
 }  // namespace
