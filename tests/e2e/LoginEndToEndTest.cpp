@@ -30,6 +30,7 @@
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
 #include "ui/MessageBox.h"
+#include "ui/NetworkMask.h"
 
 namespace {
 
@@ -92,11 +93,13 @@ protected:
         }
         return true;
     }
-    // The message box of the last step has closed (it takes the next tap while it shows).
-    bool messageBoxGone() {
+    // Neither the message box of the last step nor the wait mask of a request still out is on
+    // the screen: each takes the next tap while it is there.
+    bool screenTakesTaps() {
         return stepUntil([this] {
-            return harness_.director().getRunningScene()->getChildByName(MessageBox::kNodeName) ==
-                   nullptr;
+            engine::Scene* scene = harness_.director().getRunningScene();
+            return scene->getChildByName(MessageBox::kNodeName) == nullptr &&
+                   scene->getChildByName(NetworkMask::kNodeName) == nullptr;
         });
     }
     bool tap(const std::string& path) {
@@ -151,8 +154,7 @@ TEST_F(LoginEndToEndTest, ASocialNameSignsInLogsOutAndTheDevicesGuestSignsIn) {
     EXPECT_EQ(Server::getPassportAccount(), social_.getUserId());
     const std::string socialIdCode = Server::getIDCode();
 
-    // Past the "LoginSucceed" message, which takes the next tap.
-    ASSERT_TRUE(messageBoxGone());
+    ASSERT_TRUE(screenTakesTaps());
     harness_.director().getRunningScene()->addChild(LogoutLayer::create());
     harness_.stepFrames(1);
     ASSERT_TRUE(tap(std::string(LogoutLayer::kName) + "/Window/ConfirmButton"));
@@ -160,7 +162,7 @@ TEST_F(LoginEndToEndTest, ASocialNameSignsInLogsOutAndTheDevicesGuestSignsIn) {
     disk_.restart();
     EXPECT_EQ(Server::getIDCode(), "");
 
-    ASSERT_TRUE(messageBoxGone());
+    ASSERT_TRUE(screenTakesTaps());
     ASSERT_TRUE(tap(LoginScene::kGuestButtonName));
     ASSERT_TRUE(tap(std::string(GuestWarningLayer::kName) + "/Window/ConfirmButton"));
     ASSERT_TRUE(reaches<MenuScene>());
