@@ -112,6 +112,7 @@ BottomBar::Panel BottomBar::addPanel(float centreX, float width, const char* tit
         readout->setContentSize(size);
         readout->setAnchorPoint({0.5f, 0.5f});
     }
+    readout->setName(titleKey);
     readout->setPosition(centreX, kPanelY);
     bar_->addChild(readout);
     caption(titleKey, *readout, kLabelInset);
@@ -156,6 +157,7 @@ void BottomBar::addTotals(float centreX) {
         readout->setContentSize(size);
         readout->setAnchorPoint({0.5f, 0.5f});
     }
+    readout->setName(kTotalsName);
     readout->setPosition(centreX, kPanelY);
     bar_->addChild(readout);
     caption("Total", *readout, kLabelInset);

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kPayTableName = "PayTable";
     static constexpr const char* kMaxBetName = "MaxBet";
     static constexpr const char* kSpinName = "Spin";
+    // The read-outs ("Lines/LinesValue", "Bets/BetValue", "Totals/TotalValue", "Totals/WinValue").
+    static constexpr const char* kTotalsName = "Totals";
     static constexpr const char* kLinesValueName = "LinesValue";
     static constexpr const char* kBetValueName = "BetValue";
     static constexpr const char* kTotalValueName = "TotalValue";

@@ -72,13 +72,13 @@ void ReelStrips::run() {
     for (engine::Node* strip : reels_) {
         strip->stopAllActions();
         const float cycle = cycleHeight_;
-        strip->runAction(engine::Sequence::create(
-            engine::EaseCircleActionIn::create(
-                engine::MoveBy::create(kStartSeconds, {0.0f, kStartCycles * cycle})),
-            engine::CallFunc::create([strip, cycle] {
-                strip->runAction(engine::RepeatForever::create(
-                    engine::MoveBy::create(kCycleSeconds, {0.0f, cycle})));
-            })));
+        strip->runAction(
+            engine::Sequence::create(engine::EaseCircleActionIn::create(engine::MoveBy::create(
+                                         kStartSeconds, {0.0f, kStartCycles * cycle})),
+                                     engine::CallFunc::create([strip, cycle] {
+                                         strip->runAction(engine::RepeatForever::create(
+                                             engine::MoveBy::create(kCycleSeconds, {0.0f, cycle})));
+                                     })));
     }
 }
 
