@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "lobby/MenuScene.h"
 #include "net/Server.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
@@ -101,7 +102,10 @@ void GameApplication::preloadSharedResources() {
 }
 
 engine::Scene* GameApplication::createFirstScene(const std::string& idCode) {
-    return PlaceholderScene::create(idCode.empty() ? kLoginCaption : kLobbyCaption);
+    if (idCode.empty()) {
+        return PlaceholderScene::create(kLoginCaption);
+    }
+    return MenuScene::create();
 }
 
 void GameApplication::applicationDidEnterBackground() {

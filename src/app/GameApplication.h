@@ -36,8 +36,7 @@ public:
         "statuslvup"};
     static constexpr std::array<const char*, 2> kSpriteSheets = {ResourceNames::kMainSheet,
                                                                  ResourceNames::kMessageSheet};
-    // Captions of the stand-ins for the screens that are not built yet.
-    static constexpr const char* kLobbyCaption = "Lobby — coming next";
+    // The caption of the stand-in for the login scene, which is not built yet.
     static constexpr const char* kLoginCaption = "Login — coming next";
 
     GameApplication();

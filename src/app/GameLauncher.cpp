@@ -39,6 +39,10 @@ bool GameLauncher::prepare() {
     }
     engine::FileUtils& files = *engine::FileUtils::getInstance();
     files.setResourceRoot(contentRoot());
+    std::error_code ignored;
+    if (options_.freshDataDirectory) {
+        std::filesystem::remove_all(options_.dataDirectory, ignored);
+    }
     if (!files.setWritablePath(options_.dataDirectory)) {
         std::fprintf(stderr, "slots: cannot use the data directory %s\n",
                      options_.dataDirectory.c_str());

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/HeadlessSession.h"
+#include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
 #include "app/TourSteps.h"
 #include "device/LocalLanguage.h"
@@ -16,9 +17,13 @@ HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directo
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
-        {"start-up", &TourSteps::startUp},          {"loading-scene", &TourSteps::loadingScene},
-        {"first-scene", &TourSteps::firstScene},    {"theme-symbols", &TourSteps::themeSymbols},
+        {"start-up", &TourSteps::startUp},
+        {"loading-scene", &TourSteps::loadingScene},
+        {"first-scene", &TourSteps::firstScene},
+        {"theme-symbols", &TourSteps::themeSymbols},
         {"guest-sign-in", &TourSteps::guestSignIn},
+        {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
+        {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
     };
 }
 

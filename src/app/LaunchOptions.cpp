@@ -37,6 +37,10 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
     }
     if (!tourDirectory.empty()) {
         options.tourDirectory = tourDirectory;
+        if (app.count("--data-dir") == 0) {
+            options.dataDirectory = tourDirectory + "/data";
+            options.freshDataDirectory = true;
+        }
     }
     return options;
 }

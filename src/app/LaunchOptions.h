@@ -16,6 +16,9 @@ struct LaunchOptions {
     bool headless = false;
     // With `headless`: play the tour and write its pictures and tour.json here.
     std::optional<std::string> tourDirectory;
+    // The data directory starts empty: a tour without --data-dir plays a new player in
+    // DIR/data, so that every run of it sees the same game.
+    bool freshDataDirectory = false;
     // With `headless`: stop at the first drawn frame of the first scene and print its
     // monotonic time ("first-frame-ns N"), for the cold-start benchmark.
     bool untilFirstFrame = false;
@@ -24,7 +27,7 @@ struct LaunchOptions {
 
     // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh]
     // [--headless (--tour DIR | --until-first-frame)]`; the data directory defaults to
-    // $XDG_DATA_HOME/slots, else ~/.local/share/slots.
+    // $XDG_DATA_HOME/slots, else ~/.local/share/slots (for the tour: DIR/data, emptied first).
     static LaunchOptions parse(int argc, char** argv);
     static std::string defaultDataDirectory();
 };

@@ -8,12 +8,14 @@
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
 #include "app/LoadingScene.h"
+#include "app/LobbyTourSteps.h"
 #include "app/PlaceholderScene.h"
 #include "app/ThemeGalleryScene.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/Theme.h"
 #include "game/ThemeElement.h"
+#include "lobby/MenuScene.h"
 #include "net/PassportType.h"
 #include "net/Server.h"
 #include "ui/CommonUtils.h"
@@ -53,11 +55,6 @@ bool showsCaption(HeadlessSession& session, const std::string& expected) {
     return true;
 }
 
-const char* firstSceneCaption() {
-    return Server::getIDCode().empty() ? GameApplication::kLoginCaption
-                                       : GameApplication::kLobbyCaption;
-}
-
 }  // namespace
 
 bool TourSteps::startUp(HeadlessSession& session) {
@@ -80,16 +77,17 @@ bool TourSteps::loadingScene(HeadlessSession& session) {
 }
 
 bool TourSteps::firstScene(HeadlessSession& session) {
-    const std::string expected = firstSceneCaption();
-    PlaceholderScene* scene = waitFor<PlaceholderScene>(session);
-    if (!scene) {
+    const bool signedIn = !Server::getIDCode().empty();
+    const bool shown = signedIn ? waitFor<MenuScene>(session) != nullptr
+                                : waitFor<PlaceholderScene>(session) != nullptr;
+    if (!shown) {
         return fail("the first scene did not follow the loading scene");
     }
     if (!session.runUntil([] { return Server::getServerTime() > 0; },
                           HeadlessTour::kAnswerWaitSeconds)) {
         return fail("the handshake did not tell the server's clock");
     }
-    return showsCaption(session, expected);
+    return signedIn || showsCaption(session, GameApplication::kLoginCaption);
 }
 
 bool TourSteps::themeSymbols(HeadlessSession& session) {
@@ -128,9 +126,9 @@ bool TourSteps::guestSignIn(HeadlessSession& session) {
     }
     const std::string idCode = Server::getIDCode();
     LoadingScene::replaceWith([idCode] { return GameApplication::createFirstScene(idCode); });
-    PlaceholderScene* lobby = waitFor<PlaceholderScene>(session);
+    MenuScene* lobby = waitFor<MenuScene>(session);
     if (!lobby) {
         return fail("the lobby did not follow the sign-in");
     }
-    return showsCaption(session, GameApplication::kLobbyCaption);
+    return LobbyTourSteps::settle(session, *lobby);
 }

@@ -99,8 +99,7 @@ int SlotsLoad::run(int argc, char** argv) {
     app.add_option("--seconds", settings.maxSeconds, "Seconds at most")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 3600.0));
-    app.add_option("--server-threads", settings.serverThreads,
-                   "I/O threads of the embedded server")
+    app.add_option("--server-threads", settings.serverThreads, "I/O threads of the embedded server")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
     CLI11_PARSE(app, argc, argv);

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
+#include "lobby/MenuScene.h"
 #include "net/Server.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/DeviceServices.h"
@@ -108,8 +109,9 @@ TEST_F(GameApplicationTest, AStoredIDCodeOpensTheLobbyBeforeTheHandshakeAnswers)
     ASSERT_TRUE(Server::setIDCode("K7PQ2MXA"));
 
     launch();
-    EXPECT_EQ(firstSceneCaption(), GameApplication::kLobbyCaption);
     EXPECT_EQ(harness_.http().unansweredIds().size(), 1u);
+    harness_.advance(0.2);
+    EXPECT_TRUE(dynamic_cast<MenuScene*>(harness_.director().getRunningScene()));
 }
 
 TEST_F(GameApplicationTest, EachReturnToTheForegroundResumesAudioShakesHandsAndBroadcastsOnce) {

@@ -36,6 +36,15 @@ TEST(LaunchOptionsTest, TheHeadlessTourTakesItsDirectoryLanguageDataAndServer) {
     EXPECT_EQ(options.serverUrl, "http://h:1");
 }
 
+TEST(LaunchOptionsTest, ATourWithoutADataDirectoryPlaysANewPlayerInsideItsOwnDirectory) {
+    const LaunchOptions options = parse({"--headless", "--tour", "/tmp/t"});
+    ASSERT_FALSE(options.exitCode);
+    EXPECT_EQ(options.dataDirectory, "/tmp/t/data");
+    EXPECT_TRUE(options.freshDataDirectory);
+    EXPECT_FALSE(
+        parse({"--headless", "--tour", "/tmp/t", "--data-dir", "/tmp/d"}).freshDataDirectory);
+}
+
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
     const std::vector<std::vector<std::string>> refused = {
         {"--language", "fr"},    {"--tour", "/tmp/t"}, {"--headless"},

@@ -1,0 +1,169 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/LoadingScene.h"
+#include "config/BuildConfig.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/CharMapLabel.h"
+#include "engine/timeline/SceneFileLoader.h"
+#include "engine/ui/PushButton.h"
+#include "engine/ui/TableView.h"
+#include "lobby/BonusButtonContent.h"
+#include "lobby/BonusButtonRules.h"
+#include "lobby/MenuScene.h"
+#include "net/RecordEvents.h"
+#include "net/Server.h"
+#include "tests/support/GameHarness.h"
+#include "ui/CoinPackage.h"
+
+namespace {
+
+const std::string kContent = SLOTS_BINARY_DIR "/content";
+const std::string kBonusButton = "TopLayer/BottomBar/BonusButton";
+constexpr const char* kTournaments = R"({"status":"ok","list":[{"gid":"1","count":"100"}]})";
+
+engine::FileUtils& files() {
+    return *engine::FileUtils::getInstance();
+}
+
+std::string themePath(int theme) {
+    return std::string("TopLayer/ThemeList/") + MenuScene::themeCellPath(theme);
+}
+
+// The lobby on the generated content, signed in, with the record load and the tournament poll
+// answered unless a test scripts them otherwise.
+class MenuSceneTest : public ::testing::Test {
+protected:
+    MenuSceneTest() : savedSearchPaths_(files().getSearchPaths()) {
+        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
+        files().setSearchPaths({kContent + "/sound", kContent + "/data", kContent + "/hd"});
+        files().purgeCachedEntries();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texture.plist");
+        game_.signIn();
+        game_.answerEvery("loadInfo", ScriptedAnswer::never());
+    }
+    ~MenuSceneTest() override {
+        CoinPackage::destroyInstance();
+        engine::SceneFileLoader::destroyInstance();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        files().setSearchPaths(savedSearchPaths_);
+        files().purgeCachedEntries();
+    }
+
+    MenuScene* open() {
+        lobby_ = MenuScene::create();
+        game_.runScene(lobby_);
+        game_.stepFrames(2);
+        return lobby_;
+    }
+    // The time bonus due: daily taken, none collected yet.
+    static void makeTimeBonusDue() {
+        Server::setDailyReward(Server::getServerTime());
+        Server::setFreeCoinCount(0);
+        Server::setFreeCoinDate(0);
+    }
+    BonusButtonState bonusState() const {
+        return static_cast<BonusButtonState>(lobby_->getBonusButton()->getTag());
+    }
+    std::string badgeOf(int theme) const {
+        auto* digits =
+            dynamic_cast<engine::CharMapLabel*>(game_.find(themePath(theme) + "/Badge/Digits"));
+        return digits ? digits->getString() : "(no badge)";
+    }
+
+    GameHarness game_;
+    std::vector<std::string> savedSearchPaths_;
+    MenuScene* lobby_ = nullptr;
+};
+
+TEST_F(MenuSceneTest, ThePollStopsWhenTheLobbyHasGoneEvenWithAnAnswerStillOut) {
+    open();
+    ASSERT_EQ(game_.requestCount("loadTournament"), 1u);
+    game_.runScene(engine::Scene::create());
+    game_.stepFrames(1);
+    game_.answerPending("loadTournament", ScriptedAnswer::json(kTournaments));
+    game_.advance(25.0);
+    EXPECT_EQ(game_.requestCount("loadTournament"), 1u);
+}
+
+TEST_F(MenuSceneTest, ThePollRepeatsEveryTenSecondsAfterASuccessOrAFailure) {
+    game_.answerCall("loadTournament", 1, ScriptedAnswer::statusFail());
+    game_.answerEvery("loadTournament", ScriptedAnswer::json(kTournaments));
+    open();
+    game_.advance(10.5);
+    EXPECT_EQ(game_.requestCount("loadTournament"), 2u);
+    game_.advance(10.0);
+    EXPECT_EQ(game_.requestCount("loadTournament"), 3u);
+}
+
+TEST_F(MenuSceneTest, ABadgeKeepsCountingDownThroughARefresh) {
+    game_.answerEvery("loadTournament", ScriptedAnswer::json(kTournaments));
+    open();
+    ASSERT_EQ(lobby_->getTournamentCountdowns().secondsLeft(1), 100);
+    game_.advance(5.0);
+    lobby_->refresh();
+    game_.stepFrames(1);
+    EXPECT_EQ(lobby_->getTournamentCountdowns().secondsLeft(1), 95);
+    EXPECT_EQ(badgeOf(1), "01/35");
+}
+
+TEST_F(MenuSceneTest, AnInfoLoadDuringTheCollectAnimationLeavesTheButtonEnabled) {
+    makeTimeBonusDue();
+    game_.answerEvery("loadTournament", ScriptedAnswer::never());
+    game_.answerEvery("timebonus", ScriptedAnswer::json(R"({"status":"ok"})"));
+    open();
+    ASSERT_EQ(bonusState(), BonusButtonState::TimeBonus);
+    ASSERT_TRUE(game_.tap(kBonusButton));
+    ASSERT_TRUE(game_.runUntil(
+        [this] {
+            return lobby_->getBonusButton()->getChildByName(BonusButtonContent::kCollectName) !=
+                   nullptr;
+        },
+        1.0));
+    EXPECT_FALSE(lobby_->getBonusButton()->isEnabled());
+    engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        RecordEvents::kInfoLoad);
+    game_.advance(2.0);
+    EXPECT_TRUE(lobby_->getBonusButton()->isEnabled());
+}
+
+TEST_F(MenuSceneTest, ATapOnAnOpenThemeOpensItAndADragAcrossItDoesNot) {
+    game_.answerEvery("loadTournament", ScriptedAnswer::never());
+    open();
+    auto* theme = dynamic_cast<engine::Sprite*>(game_.find(themePath(1)));
+    ASSERT_NE(theme, nullptr);
+    const engine::Vec2 centre = theme->convertToWorldSpace(
+        {theme->getContentSize().width / 2.0f, theme->getContentSize().height / 2.0f});
+    game_.engine().press(centre);
+    game_.engine().moveTouch(centre + engine::Vec2{60.0f, 0.0f});
+    game_.engine().moveTouch(centre + engine::Vec2{120.0f, 0.0f});
+    game_.engine().release();
+    game_.advance(0.3);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby_);
+    EXPECT_FLOAT_EQ(theme->getScale(), 1.0f);
+
+    ASSERT_TRUE(game_.tap(themePath(1)));
+    game_.stepFrames(1);
+    EXPECT_TRUE(dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()));
+}
+
+TEST_F(MenuSceneTest, ALockedThemeIsRefusedWithItsUnlockLevel) {
+    game_.answerEvery("loadTournament", ScriptedAnswer::never());
+    Server::setUserLevel(1);
+    open();
+    ASSERT_TRUE(game_.tap(themePath(2)));
+    game_.stepFrames(1);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby_);
+    ASSERT_FALSE(game_.messageBoxes().texts().empty());
+    EXPECT_EQ(game_.messageBoxes().texts().back(), "This machine unlocks at level 5.");
+}
+
+}  // namespace
