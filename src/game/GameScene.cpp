@@ -29,6 +29,7 @@
 #include "game/SpinWarningLayer.h"
 #include "game/Theme.h"
 #include "game/ThemeSettings.h"
+#include "lobby/MenuScene.h"
 #include "net/AnswerDocument.h"
 #include "net/Server.h"
 #include "ui/CommonUtils.h"
@@ -162,6 +163,7 @@ bool GameScene::init() {
     if (!Scene::init()) {
         return false;
     }
+    MenuScene::clearCache();
     preload(info_.gid);
     const BetItems::Parsed bets = BetItems::parse(info_.betitems);
     selection_.emplace(info_.maxline, bets.items, bets.defaultIndex);
@@ -240,6 +242,9 @@ void GameScene::wireControls() {
         [this] { applySelection(selection_->betPlusHeld()); });
     HoldableButton::attach(*bottomBar_.maxBet(), "MaxBetTouchHold", wideMask(*bottomBar_.maxBet()),
                            {[this] { maxbetBtnTouchUpInside(); }, nullptr, nullptr});
+    // The paytable (PaytableLayer) opens here once it exists; until then the press only clicks.
+    HoldableButton::attach(*bottomBar_.payTable(), "PayTableTouchHold",
+                           wideMask(*bottomBar_.payTable()), {nullptr, nullptr, nullptr});
     engine::PushButton* spinButton = bottomBar_.spin();
     HoldableButton::attach(*spinButton, "SpinTouchHold", spinMask(*spinButton),
                            {[this] { spinBtnTouch(); },

@@ -6,7 +6,7 @@
 #include "game/GameScene.h"
 #include "game/GameWidgets.h"
 #include "game/LobbyRoute.h"
-#include "game/ShopStandInLayer.h"
+#include "lobby/ComingNextPopup.h"
 #include "ui/CommonUtils.h"
 #include "ui/ResourceNames.h"
 
@@ -154,7 +154,8 @@ void SpinWarningLayer::purchaseBtnTouchUpInside(engine::Ref*, engine::Control::E
     CommonUtils::playClickSound();
     engine::Node* parent = getParent();
     if (parent != nullptr) {
-        parent->addChild(ShopStandInLayer::create());
+        // The shop screen (ShopLayer) takes this place once it exists.
+        parent->addChild(ComingNextPopup::create("Shop"));
     }
     removeFromParent();
 }

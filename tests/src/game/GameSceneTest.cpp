@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "device/LocalLanguage.h"
+#include "engine/director/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/PushButton.h"
 #include "game/AutoSpinMenu.h"
 #include "game/BottomBar.h"
 #include "game/LineLayer.h"
 #include "game/ResultPresenter.h"
-#include "game/ShopStandInLayer.h"
 #include "game/SpinWarningLayer.h"
 #include "game/ThemeSettings.h"
+#include "lobby/ComingNextPopup.h"
 #include "net/Server.h"
 #include "tests/src/game/GameSceneFixture.h"
 
@@ -65,7 +66,12 @@ TEST_F(GameSceneTest, TooFewCoinsOfferOnlyTheShopAndSendNothing) {
     EXPECT_EQ(game_.requestCount("spin"), 0u);
     ASSERT_TRUE(game_.tap(kWarning + SpinWarningLayer::kPurchaseName));
     EXPECT_FALSE(warningShown());
-    EXPECT_NE(scene_->getChildByName(ShopStandInLayer::kName), nullptr);
+    bool shop = false;
+    for (const auto& child : scene_->getChildren()) {
+        auto* popup = dynamic_cast<ComingNextPopup*>(child.get());
+        shop = shop || (popup != nullptr && popup->getCaption() == "Shop — coming next");
+    }
+    EXPECT_TRUE(shop);
     EXPECT_TRUE(scene_->getBottomBar().spin()->isEnabled());
 }
 
@@ -289,6 +295,41 @@ TEST_F(GameSceneTest, AnOpenOverlayPausesAutoSpinUntilItCloses) {
     EXPECT_EQ(scene_->getMachine().state(), SpinStateMachine::State::Paused);
     scene_->lowerHold();
     EXPECT_EQ(game_.requestCount("spin"), 2u);
+}
+
+TEST_F(GameSceneTest, LoadOpensTheGameOnlyForAWholeAnswerOfItsTheme) {
+    struct Case {
+        const char* label;
+        std::string answer;
+        bool opens;
+    };
+    const std::string head = R"({"status":"ok","plv":"0","betitems":"1,2",)";
+    const Case cases[] = {
+        {"whole", head + R"("gid":1,"elemnum":"12","maxline":"50"})", true},
+        {"another theme", head + R"("gid":2,"elemnum":"12","maxline":"50"})", false},
+        {"no symbols", head + R"("gid":1,"elemnum":"0","maxline":"50"})", false},
+        {"lines beyond the table", head + R"("gid":1,"elemnum":"12","maxline":"100000"})", false},
+        {"refused", R"({"status":"fail"})", false},
+    };
+    const std::string failed = LocalLanguage::getInstance()->localizedString("LoadInfoFailed");
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        game_.runScene(engine::Scene::create());
+        game_.answerEvery("loadGameInfo", ScriptedAnswer::json(testCase.answer));
+        const std::size_t messages = game_.messageBoxes().texts().size();
+        GameScene::load(1);
+        const bool opened = game_.runUntil(
+            [] {
+                return dynamic_cast<GameScene*>(
+                           engine::Director::getInstance()->getRunningScene()) != nullptr;
+            },
+            2.0);
+        EXPECT_EQ(opened, testCase.opens);
+        if (!testCase.opens) {
+            ASSERT_EQ(game_.messageBoxes().texts().size(), messages + 1);
+            EXPECT_EQ(game_.messageBoxes().texts().back(), failed);
+        }
+    }
 }
 
 }  // namespace
