@@ -21,7 +21,9 @@
 #include "server/http/web/DevIdentityRoutes.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
+#include "server/services/ForcedSpinService.h"
 #include "server/services/Housekeeping.h"
+#include "server/store/PlayerStandingRepository.h"
 #include "server/store/RequestReplyRepository.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
@@ -58,7 +60,7 @@ bool GameServer::start(std::string& error) {
     dispatcher->limitRates(settings_.playerRequestsPerSecond, settings_.addressRequestsPerSecond);
     SessionEndpoints::addTo(*dispatcher);
     OtherInfoEndpoints::addTo(*dispatcher);
-    GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_);
+    GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_, settings_.forcedSpins);
     RewardEndpoints::addTo(*dispatcher);
     VipEndpoints::addTo(*dispatcher);
     BankEndpoints::addTo(*dispatcher);
@@ -133,6 +135,34 @@ void GameServer::addSocialEndpoints() {
     if (settings_.devIdentity) {
         DevIdentityRoutes::addTo(*http_, *store_, clock_, links);
     }
+}
+
+bool GameServer::forceSpins(std::string_view idCode, int gid, std::string_view symbols, int times,
+                            std::string& error) {
+    if (!settings_.forcedSpins) {
+        error = "forced spins are off";
+        return false;
+    }
+    if (!store_) {
+        error = "the server is not running";
+        return false;
+    }
+    std::string_view reason = "unknown_player";
+    const bool queued = store_->write([&](Transaction& transaction) {
+        const auto player = PlayerStandingRepository::find(transaction, idCode);
+        if (!player) {
+            return false;
+        }
+        const auto outcome =
+            ForcedSpinService::queue(transaction, GameMath::builtIn().catalog(), player->id, gid,
+                                     symbols, times, clock_.now());
+        reason = outcome ? std::string_view() : outcome.reason();
+        return static_cast<bool>(outcome);
+    });
+    if (!queued) {
+        error = reason.empty() ? "store_failed" : std::string(reason);
+    }
+    return queued;
 }
 
 bool GameServer::setFaults(std::vector<FaultRule> rules, std::string& error) {

@@ -8,6 +8,7 @@ void CountingHttpClient::send(engine::HttpRequest request, Completion completion
     inner_.setReadTimeout(getReadTimeout());
     inner_.send(std::move(request),
                 [this, completion = std::move(completion)](const engine::HttpResponse& response) {
+                    ++answered_;
                     if (!response.succeeded) {
                         ++failedRequests_;
                     }

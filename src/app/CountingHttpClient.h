@@ -14,9 +14,12 @@ public:
 
     std::size_t requests() const { return requests_; }
     std::size_t failedRequests() const { return failedRequests_; }
+    // Requests sent whose answer (or failure) has not come yet.
+    std::size_t inFlight() const { return requests_ - answered_; }
 
 private:
     engine::HttpClient& inner_;
     std::size_t requests_ = 0;
     std::size_t failedRequests_ = 0;
+    std::size_t answered_ = 0;
 };

@@ -24,7 +24,7 @@ EmbeddedServer::~EmbeddedServer() {
     stop();
 }
 
-bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error) {
+bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error, bool forcedSpins) {
     std::error_code ignored;
     std::filesystem::create_directories(dataDirectory, ignored);
     server::GameServerSettings settings;
@@ -35,12 +35,22 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error)
     settings.workerThreads = kWorkerThreads;
     settings.readConnections = kReadConnections;
     settings.devIdentity = true;
+    settings.forcedSpins = forcedSpins;
     server_ = std::make_unique<server::GameServer>(settings, *clock_, *logger_);
     if (!server_->start(error)) {
         server_.reset();
         return false;
     }
     return true;
+}
+
+bool EmbeddedServer::forceSpins(const std::string& idCode, int gid, const std::string& symbols,
+                                int times, std::string& error) {
+    if (!server_) {
+        error = "the server is not running";
+        return false;
+    }
+    return server_->forceSpins(idCode, gid, symbols, times, error);
 }
 
 void EmbeddedServer::stop() {

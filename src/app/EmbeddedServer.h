@@ -21,8 +21,13 @@ public:
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
-    // False, with the reason in `error`, when the server cannot start.
-    bool start(const std::string& dataDirectory, std::string& error);
+    // False, with the reason in `error`, when the server cannot start. `forcedSpins` turns on
+    // the development switch that plays queued symbols (the headless tour).
+    bool start(const std::string& dataDirectory, std::string& error, bool forcedSpins = false);
+    // Queues `times` spins of the 15 `symbols` for the player and theme; false, with the reason
+    // in `error`, when refused (the switch is off, an unknown player, symbols of no spin).
+    bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times,
+                    std::string& error);
     // Finishes the requests in flight and closes the database; idempotent.
     void stop();
     // "http://127.0.0.1:PORT" once started.

@@ -53,7 +53,8 @@ bool GameLauncher::prepare() {
         return true;
     }
     std::string error;
-    if (!server_.start(options_.dataDirectory, error)) {
+    // The tour shows big wins and free spins on demand: its server plays queued symbols.
+    if (!server_.start(options_.dataDirectory, error, options_.tourDirectory.has_value())) {
         std::fprintf(stderr, "slots: the embedded server did not start: %s\n", error.c_str());
         return false;
     }
@@ -97,7 +98,11 @@ int GameLauncher::playInWindow() {
 }
 
 int GameLauncher::playTour() {
-    HeadlessTour tour(*options_.tourDirectory);
+    HeadlessTour tour(*options_.tourDirectory, [this](const std::string& idCode, int gid,
+                                                      const std::string& symbols, int times) {
+        std::string error;
+        return server_.forceSpins(idCode, gid, symbols, times, error);
+    });
     const int status = tour.run();
     server_.stop();
     std::printf("slots: tour of %zu steps in %s: %s\n", tour.report().steps.size(),

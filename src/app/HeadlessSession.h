@@ -29,6 +29,11 @@ public:
     static constexpr int kHeight = 768;
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
+    // Queues `times` spins of the 15 comma-separated `symbols` for a player and theme on the
+    // session's server; whether it was queued.
+    using ForceSpins = std::function<bool(const std::string& idCode, int gid,
+                                          const std::string& symbols, int times)>;
+
     HeadlessSession();
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
@@ -53,6 +58,11 @@ public:
     bool screenshot(const std::string& path) const;
 
     engine::Scene* runningScene() const;
+    void setForceSpins(ForceSpins forceSpins) { forceSpins_ = std::move(forceSpins); }
+    // False when no server takes forced spins.
+    bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times) {
+        return forceSpins_ && forceSpins_(idCode, gid, symbols, times);
+    }
     const CountingHttpClient& http() const { return *countingHttp_; }
     // Wall milliseconds of every frame so far, and the most draw calls of one frame.
     const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
@@ -73,4 +83,5 @@ private:
     std::vector<double> frameMilliseconds_;
     std::size_t drawCallsMax_ = 0;
     bool started_ = false;
+    ForceSpins forceSpins_;
 };

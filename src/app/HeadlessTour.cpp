@@ -13,7 +13,8 @@
 #include "engine/base/Log.h"
 #include "net/Server.h"
 
-HeadlessTour::HeadlessTour(std::string directory) : directory_(std::move(directory)) {}
+HeadlessTour::HeadlessTour(std::string directory, HeadlessSession::ForceSpins forceSpins)
+    : directory_(std::move(directory)), forceSpins_(std::move(forceSpins)) {}
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
@@ -39,6 +40,7 @@ int HeadlessTour::run() {
     MissingResourceLog missing;
     {
         HeadlessSession session;
+        session.setForceSpins(forceSpins_);
         std::string reason;
         const bool started = session.start(reason);
         if (!started) {

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessSession.h"
 #include "app/TourReport.h"
 #include "app/TourStep.h"
-
-class HeadlessSession;
 
 // Plays the real game without a window through a fixed script of steps, one or more per
 // screen, and after each step writes DIR/NN-name.png; at the end DIR/tour.json (TourReport).
@@ -17,7 +16,8 @@ public:
     // How long a step may wait for the server, in real seconds.
     static constexpr double kAnswerWaitSeconds = 10.0;
 
-    explicit HeadlessTour(std::string directory);
+    // `forceSpins` queues the symbols of a player's next spins on the tour's server.
+    HeadlessTour(std::string directory, HeadlessSession::ForceSpins forceSpins);
 
     // 0 when every step passed, 1 otherwise (also when the game could not start).
     int run();
@@ -32,5 +32,6 @@ private:
     bool writeReport() const;
 
     std::string directory_;
+    HeadlessSession::ForceSpins forceSpins_;
     TourReport report_;
 };

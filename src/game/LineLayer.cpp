@@ -57,6 +57,7 @@ bool LineLayer::init() {
 
 void LineLayer::clear() {
     removeAllChildren();
+    lines_.clear();
 }
 
 void LineLayer::lineDraw(int lineCount) {
@@ -70,6 +71,7 @@ void LineLayer::lineDraw(int lineCount) {
 void LineLayer::lineDraw(const std::vector<int>& lines, const std::vector<int>& symbols,
                          int elementCount) {
     clear();
+    lines_ = lines;
     std::map<int, int> crossings;
     const int count = static_cast<int>(lines.size());
     for (int position = 0; position < count; ++position) {

@@ -39,6 +39,8 @@ public:
     // The preview of lines 0 to `lineCount` - 1.
     void lineDraw(int lineCount);
     void clear();
+    // The payline indexes drawn now, in drawing order.
+    const std::vector<int>& getLines() const { return lines_; }
 
     // The seconds after which the win show of `lineCount` lines repeats.
     static float showPeriod(int lineCount) {
@@ -56,4 +58,5 @@ private:
     void playEffect(const char* name, float gain) const;
 
     Hooks hooks_;
+    std::vector<int> lines_;
 };

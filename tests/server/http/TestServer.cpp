@@ -14,13 +14,21 @@ TestServer::TestServer(RandomSource& randomSource) {
     start(&randomSource);
 }
 
-void TestServer::start(RandomSource* randomSource) {
+TestServer::TestServer(const std::function<void(GameServerSettings&)>& adjust) {
+    start(nullptr, adjust);
+}
+
+void TestServer::start(RandomSource* randomSource,
+                       const std::function<void(GameServerSettings&)>& adjust) {
     GameServerSettings settings;
     settings.database = database_.location();
     settings.port = 0;
     settings.cipherPass = std::string(kPass);
     settings.workerThreads = 8;
     settings.readConnections = 4;
+    if (adjust) {
+        adjust(settings);
+    }
     server_ = randomSource
                   ? std::make_unique<GameServer>(settings, clock_, Logger::silent(), *randomSource)
                   : std::make_unique<GameServer>(settings, clock_, Logger::silent());

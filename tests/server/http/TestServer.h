@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ public:
     TestServer();
     // A server whose outcomes draw from `randomSource`, which must outlive it.
     explicit TestServer(RandomSource& randomSource);
+    // A server with the test settings changed by `adjust` (switches such as forced spins).
+    explicit TestServer(const std::function<void(GameServerSettings&)>& adjust);
     ~TestServer();
 
     // Posts the parameters sealed to /slots/<endpoint>.do; the raw answer body, or nothing
@@ -45,10 +48,12 @@ public:
     ManualClock& clock() { return clock_; }
     const ManualClock& clock() const { return clock_; }
     Store& store() { return *server_->store(); }
+    GameServer& server() { return *server_; }
     const protocol::MessageCodec& codec() const { return codec_; }
 
 private:
-    void start(RandomSource* randomSource);
+    void start(RandomSource* randomSource,
+               const std::function<void(GameServerSettings&)>& adjust = nullptr);
 
     TestDatabase database_;
     ManualClock clock_{kStartTime};
