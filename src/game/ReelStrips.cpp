@@ -25,16 +25,22 @@ void ReelStrips::build(engine::Node& background, int gid, int elemnum,
     spinning_ = std::move(spinning);
     const engine::Size& size = background.getContentSize();
     const float reelsWidth = kReels * kReelWidth + (kReels - 1) * kReelGap;
+    // One clip around the five strips: nothing is drawn in the gaps between them, and one
+    // scissor keeps the reels' symbols in one batch.
+    auto* clip = engine::ClippingRectangleNode::create(
+        {{(size.width - reelsWidth) / 2, 0.0f}, {reelsWidth, size.height}});
+    clip->setName("Reels");
+    background.addChild(clip);
     for (int reel = 0; reel < kReels; ++reel) {
-        auto* clip = engine::ClippingRectangleNode::create(
-            {{-kReelWidth / 2, -size.height / 2}, {kReelWidth, size.height}});
-        clip->setPosition((size.width - reelsWidth) / 2 + kReelWidth / 2 +
-                              static_cast<float>(reel) * (kReelWidth + kReelGap),
-                          size.height / 2);
-        background.addChild(clip);
+        // The column stands where the reel is; the strip moves inside it.
+        engine::Node* column = engine::Node::create();
+        column->setPosition((size.width - reelsWidth) / 2 + kReelWidth / 2 +
+                                static_cast<float>(reel) * (kReelWidth + kReelGap),
+                            size.height / 2);
+        clip->addChild(column);
         engine::Node* strip = engine::Node::create();
         strip->setName("Reel" + std::to_string(reel));
-        clip->addChild(strip);
+        column->addChild(strip);
         reels_[static_cast<std::size_t>(reel)] = strip;
         for (int k = 0; k < elemnum + kRows; ++k) {
             ThemeElement* element = ThemeElement::create();
