@@ -43,6 +43,8 @@ public:
         files.setResourceRoot(std::string(SLOTS_BINARY_DIR) + "/content");
         files.setSearchPaths({"sound", "data", "hd"});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ResourceNames::kMainSheet);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            ResourceNames::kMessageSheet);
         game_.signIn();
         Server::setUserCoins(1e9);
         game_.answerEvery("loadscatterandbonus", ScriptedAnswer::json(R"({"status":"ok"})"));

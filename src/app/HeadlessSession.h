@@ -48,6 +48,10 @@ public:
     // server arrive in real time; each frame yields a millisecond to them). Whether it held.
     bool runUntil(const std::function<bool()>& done, double wallSeconds);
     void runFor(double virtualSeconds);
+    // runUntil without drawing the frames (long plays such as auto and free spins, whose
+    // frames llvmpipe would draw for minutes); they count in neither the frame times nor the
+    // draw calls. The frames after it are drawn again.
+    bool runUndrawnUntil(const std::function<bool()>& done, double wallSeconds);
     // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
     // as a missing node path, so that the step that needed it fails.
     engine::Node* findNode(const std::string& path) const;
@@ -83,5 +87,6 @@ private:
     std::vector<double> frameMilliseconds_;
     std::size_t drawCallsMax_ = 0;
     bool started_ = false;
+    bool drawing_ = true;
     ForceSpins forceSpins_;
 };

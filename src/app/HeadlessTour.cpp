@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/GameTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
 #include "app/MissingResourceLog.h"
@@ -25,6 +26,15 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"guest-sign-in", &TourSteps::guestSignIn},
         {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
         {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
+        {"every-theme-opened", &GameTourSteps::everyThemeOpened},
+        {"lines-and-bet-changed", &GameTourSteps::linesAndBetChanged},
+        {"paid-spin", &GameTourSteps::paidSpin},
+        {"auto-spin-of-10", &GameTourSteps::autoSpinOfTen},
+        {"forced-big-win", &GameTourSteps::forcedBigWin},
+        {"forced-free-spins", &GameTourSteps::forcedFreeSpins},
+        {"low-coins-warning", &GameTourSteps::lowCoinsWarning},
+        {"spin-without-server-clock-refused", &GameTourSteps::spinWithoutServerClockRefused},
+        {"back-to-lobby", &GameTourSteps::backToLobby},
     };
 }
 
