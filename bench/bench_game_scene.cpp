@@ -2,6 +2,7 @@
 // theme 6 during the win show of all 243 lines, and while the reels turn; budget 1 ms median
 // on one core. GL backend (off-screen, Mesa's llvmpipe): the draw calls of a frame at rest and
 // during the 243-line win show; budgets 12 and 16.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -87,11 +88,14 @@ void nullFrames(benchmark::State& state, bool winShow) {
         } else {
             bench.startReels();
         }
+        // The harness's frame updates the scene; the render builds and batches its commands.
+        engine::Renderer* renderer = engine::Renderer::getInstance();
+        std::size_t drawCalls = 0;
         for (auto _ : state) {
             bench.game_.stepFrames(1);
+            drawCalls = renderer->renderScene(*bench.scene_).drawCalls;
         }
-        state.counters["draw_calls"] =
-            static_cast<double>(engine::Renderer::getInstance()->getLastFrameStats().drawCalls);
+        state.counters["draw_calls"] = static_cast<double>(drawCalls);
     }
     engine::Renderer::destroyInstance();
 }
