@@ -11,8 +11,6 @@
 #include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/CharMapLabel.h"
@@ -20,6 +18,7 @@
 #include "game/AutoSpinMenu.h"
 #include "game/BetItems.h"
 #include "game/GameInfoReader.h"
+#include "game/GameResources.h"
 #include "game/GameWidgets.h"
 #include "game/HoldableButton.h"
 #include "game/LineLayer.h"
@@ -39,42 +38,10 @@ namespace {
 constexpr const char* kPresentKey = "PresentResults";
 constexpr float kMusicVolume = 0.8f;
 constexpr float kSymbolEffectGain = 0.3f;
-constexpr int kMaxSymbolEffect = 5;
 constexpr int kAutoCountShown = 200;
 constexpr float kBadgeRaise = 15.0f;
 constexpr float kBadgeGap = 8.0f;
 constexpr float kBadgeShift = 4.0f;
-
-// Effects the scene preloads and `clearCache` unloads; the numbered families follow.
-constexpr const char* kEffects[] = {"costcoins", "bet_add", "bet_min", "line_add", "line_min"};
-constexpr const char* kResultEffects[] = {"spinresult",  "freespinend", "spinbigwin",
-                                          "spinbonusin", "spinfreein",  "spinresultall",
-                                          "spinstop"};
-constexpr const char* kSymbolFamilies[] = {"bonus", "scatter", "wild"};
-constexpr const char* kFreeSpinMusic = "freespin";
-
-std::string themeSheet(int gid) {
-    return "texturetheme" + std::to_string(gid) + ".plist";
-}
-
-std::string symbolEffect(const char* family, int n) {
-    return std::string(family) + "_" + std::to_string(n);
-}
-
-template <typename Each>
-void forEachEffect(const Each& each) {
-    for (const char* name : kEffects) {
-        each(std::string(name));
-    }
-    for (int n = 1; n <= kMaxSymbolEffect; ++n) {
-        for (const char* family : kSymbolFamilies) {
-            each(symbolEffect(family, n));
-        }
-    }
-    for (const char* name : kResultEffects) {
-        each(std::string(name));
-    }
-}
 
 HoldableButton::Mask barMask(const engine::PushButton& button, bool mirrored) {
     const engine::Size size = button.getContentSize();
@@ -140,23 +107,7 @@ GameScene* GameScene::create(const GameInfo& info) {
 }
 
 void GameScene::clearCache() {
-    engine::TextureCache& textures = *engine::TextureCache::getInstance();
-    engine::SpriteFrameCache& frames = *engine::SpriteFrameCache::getInstance();
-    for (int gid = Theme::kFirstTheme; gid < Theme::kFirstTheme + Theme::kThemeCount; ++gid) {
-        textures.removeTextureForKey(Theme::getSpriteFileNameForGameBG(gid));
-        frames.removeSpriteFramesFromFile(themeSheet(gid));
-    }
-    frames.removeSpriteFramesFromFile(kGameSheet);
-    forEachEffect([](const std::string& name) { AudioEngine::unloadEffect(name.c_str()); });
-}
-
-void GameScene::preload(int gid) {
-    engine::SpriteFrameCache& frames = *engine::SpriteFrameCache::getInstance();
-    frames.addSpriteFramesWithFile(kGameSheet);
-    frames.addSpriteFramesWithFile(themeSheet(gid));
-    forEachEffect([](const std::string& name) { AudioEngine::preloadEffect(name.c_str()); });
-    AudioEngine::preloadBackgroundMusic(Theme::getBGMName(gid).c_str());
-    AudioEngine::preloadBackgroundMusic(kFreeSpinMusic);
+    GameResources::releaseAll();
 }
 
 bool GameScene::init() {
@@ -164,7 +115,7 @@ bool GameScene::init() {
         return false;
     }
     MenuScene::clearCache();
-    preload(info_.gid);
+    GameResources::preload(info_.gid);
     const BetItems::Parsed bets = BetItems::parse(info_.betitems);
     selection_.emplace(info_.maxline, bets.items, bets.defaultIndex);
     // The top bar (CommonTopLayer for CTLParentGame) becomes this layer once it is hosted.
@@ -391,8 +342,9 @@ void GameScene::playMusic(SpinStateMachine::Music music) {
     if (music == SpinStateMachine::Music::Keep) {
         return;
     }
-    const std::string track =
-        music == SpinStateMachine::Music::FreeSpin ? kFreeSpinMusic : Theme::getBGMName(info_.gid);
+    const std::string track = music == SpinStateMachine::Music::FreeSpin
+                                  ? GameResources::kFreeSpinMusic
+                                  : Theme::getBGMName(info_.gid);
     AudioEngine::playBackgroundMusic(track.c_str(), kMusicVolume);
 }
 
@@ -449,9 +401,10 @@ void GameScene::reelLanded(int reel) {
         }
         reels_.cell(cell)->play(nullptr);
         reels_.topCell(cell)->play(nullptr);
-        const int hits = std::clamp(++symbolHits[symbol], 1, kMaxSymbolEffect);
+        const int hits = std::clamp(++symbolHits[symbol], 1, GameResources::kMaxSymbolEffect);
         const char* family = symbol == wild ? "wild" : symbol == wild + 1 ? "scatter" : "bonus";
-        AudioEngine::playEffect(symbolEffect(family, hits).c_str(), kSymbolEffectGain, false);
+        AudioEngine::playEffect(GameResources::symbolEffect(family, hits).c_str(),
+                                kSymbolEffectGain, false);
     }
 }
 

@@ -39,7 +39,6 @@ public:
     // Where the top bar (CommonTopLayer, CTLParentGame) stands once it is hosted; its height.
     static constexpr float kTopBarHeight = 80.0f;
     static constexpr const char* kSpinedEvent = "Spined";
-    static constexpr const char* kGameSheet = "texturegame.plist";
 
     // Asks for the theme's game information and opens the game through the loading scene;
     // "NeedServer", "NeedLogin" or "LoadInfoFailed" in the message box otherwise.
@@ -84,7 +83,6 @@ public:
 
 private:
     explicit GameScene(GameInfo info) : info_(std::move(info)) {}
-    static void preload(int gid);
     void buildBackground();
     void buildFreeBadge();
     void wireControls();
