@@ -19,9 +19,9 @@
 #include "server/base/ManualClock.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
-#include "server/services/SessionService.h"
-#include "server/services/SpinService.h"
-#include "server/store/SqliteStore.h"
+#include "server/services/play/SpinService.h"
+#include "server/services/session/SessionService.h"
+#include "server/store/sqlite/SqliteStore.h"
 
 namespace {
 

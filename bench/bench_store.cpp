@@ -14,10 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include "server/base/Logger.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/RequestReplyRepository.h"
 #include "server/store/StoreFactory.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace {
 

@@ -14,10 +14,11 @@ function(slots_library name)
     target_link_libraries(${name} PUBLIC slots_options ${ARG_LINKS})
 endfunction()
 
-# slots_test_program(NAME DIRECTORY dir [LINKS ...] [LABELS ...]): one GoogleTest program of
-# every .cpp below dir; each test case becomes a CTest test labelled with the program's name.
+# slots_test_program(NAME DIRECTORY dir [LINKS ...] [LABELS ...] [ENVIRONMENT ...]): one
+# GoogleTest program of every .cpp below dir; each test case becomes a CTest test labelled with
+# the program's name, run with the given environment.
 function(slots_test_program name)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIRECTORY" "LINKS;LABELS;ENVIRONMENT" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIRECTORY}/*.cpp")
     if(NOT sources)
         return()  # a module folder whose tests are not written yet
@@ -26,7 +27,8 @@ function(slots_test_program name)
     target_link_libraries(${name} PRIVATE slots_options ${ARG_LINKS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         SLOTS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SLOTS_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${name};${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS "${name};${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # slots_test_programs(PREFIX prefix DIRECTORY dir [LINKS ...]): one test program per sub-folder

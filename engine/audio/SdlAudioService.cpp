@@ -14,6 +14,18 @@
 namespace engine {
 namespace {
 
+// SDL_mixer's Mix_LoadWAV leaks the file's SDL_RWops when it does not recognise the format, so
+// the file is opened and closed here.
+Mix_Chunk* decodeEffect(const std::string& fullPath) {
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    return chunk;
+}
+
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024;
@@ -177,7 +189,7 @@ Mix_Chunk* SdlAudioService::loadEffect(const std::string& fullPath) {
     }
     auto found = effects_.find(fullPath);
     if (found == effects_.end()) {
-        ChunkPointer chunk(Mix_LoadWAV(fullPath.c_str()));
+        ChunkPointer chunk(decodeEffect(fullPath));
         if (!chunk) {
             Log::warning("audio", "effect cannot be decoded: " + fullPath);
             return nullptr;

@@ -5,7 +5,7 @@
 #include "server/admin/AdminContext.h"
 #include "server/admin/AdminFormat.h"
 #include "server/base/Clock.h"
-#include "server/services/BankService.h"
+#include "server/services/economy/BankService.h"
 
 namespace server {
 

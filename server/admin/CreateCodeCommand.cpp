@@ -7,7 +7,7 @@
 #include "server/admin/AdminFormat.h"
 #include "server/base/Clock.h"
 #include "server/base/Coins.h"
-#include "server/services/RedeemService.h"
+#include "server/services/economy/RedeemService.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -31,6 +31,8 @@ CLI::App* CreateCodeCommand::define(CLI::App& admin) {
         ->check(CLI::PositiveNumber)
         ->excludes(inDays);
     auto* code = command->add_option("--code", code_, "The code itself (default: random)");
+    command->add_flag("--force", force_, "Accept a chosen code shorter than 10 characters")
+        ->needs(code);
     command->add_option("--count", count_, "How many random codes")
         ->check(CLI::Range(1, kMostCodesAtOnce))
         ->excludes(code)
@@ -44,14 +46,20 @@ int CreateCodeCommand::run(AdminContext& context) {
         context.err << "--coins expects a positive amount such as 5000 or 12.5\n";
         return 1;
     }
+    const auto chosen = RedeemService::canonicalCode(code_);
+    if (!code_.empty() && !force_ && chosen && chosen->size() < kShortestUnforcedCode) {
+        context.err << "refused: short_code (a code shorter than " << kShortestUnforcedCode
+                    << " characters can be guessed; --force stores it anyway)\n";
+        return 1;
+    }
     const std::int64_t now = context.clock.now();
     const std::int64_t expiresAt =
         expiresInDays_ > 0 ? now + expiresInDays_ * kSecondsPerDay : expiresAt_;
     std::vector<RedeemCode> created;
-    std::string_view refusal;
+    std::string refusal;
     const bool committed = context.store.write([&](Transaction& transaction) {
         created.clear();
-        refusal = {};
+        refusal.clear();
         for (int index = 0; index < count_; ++index) {
             auto code =
                 RedeemService::create(transaction, {code_, *coins, uses_, 0, expiresAt}, now);

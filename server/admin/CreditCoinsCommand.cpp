@@ -6,7 +6,7 @@
 #include "server/admin/AdminFormat.h"
 #include "server/base/Clock.h"
 #include "server/base/Coins.h"
-#include "server/store/Ledger.h"
+#include "server/store/economy/Ledger.h"
 
 namespace server {
 

@@ -5,7 +5,7 @@
 #include "server/admin/AdminContext.h"
 #include "server/base/Clock.h"
 #include "server/math/GameMath.h"
-#include "server/services/ForcedSpinService.h"
+#include "server/services/play/ForcedSpinService.h"
 
 namespace server {
 

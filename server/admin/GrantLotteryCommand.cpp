@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "server/services/LotteryService.h"
+#include "server/services/economy/LotteryService.h"
 
 namespace server {
 

@@ -5,8 +5,8 @@
 
 #include "server/admin/AdminContext.h"
 #include "server/admin/AdminFormat.h"
-#include "server/store/PlayerDirectory.h"
 #include "server/store/Store.h"
+#include "server/store/players/PlayerDirectory.h"
 
 namespace server {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "server/store/PlayerDirectory.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/players/PlayerDirectory.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 

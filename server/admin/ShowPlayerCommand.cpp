@@ -6,12 +6,12 @@
 #include "server/admin/AdminContext.h"
 #include "server/admin/AdminFormat.h"
 #include "server/admin/PlayerReference.h"
-#include "server/store/BankRepository.h"
-#include "server/store/InvitationRepository.h"
-#include "server/store/PlayerDirectory.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
-#include "server/store/VipRepository.h"
+#include "server/store/economy/BankRepository.h"
+#include "server/store/economy/InvitationRepository.h"
+#include "server/store/economy/VipRepository.h"
+#include "server/store/players/PlayerDirectory.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {

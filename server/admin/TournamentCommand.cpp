@@ -7,7 +7,7 @@
 #include "server/base/Clock.h"
 #include "server/base/Coins.h"
 #include "server/math/ThemeCatalog.h"
-#include "server/services/TournamentRounds.h"
+#include "server/services/social/TournamentRounds.h"
 #include "server/store/Store.h"
 
 namespace server {

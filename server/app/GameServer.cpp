@@ -21,12 +21,12 @@
 #include "server/http/web/DevIdentityRoutes.h"
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
-#include "server/services/ForcedSpinService.h"
 #include "server/services/Housekeeping.h"
-#include "server/store/PlayerStandingRepository.h"
+#include "server/services/play/ForcedSpinService.h"
 #include "server/store/RequestReplyRepository.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
+#include "server/store/players/PlayerStandingRepository.h"
 
 namespace server {
 
@@ -57,8 +57,8 @@ bool GameServer::start(std::string& error) {
     }
     codec_ = std::make_unique<protocol::MessageCodec>(settings_.cipherPass);
     auto dispatcher = std::make_unique<Dispatcher>(*codec_, *store, clock_, logger_);
-    dispatcher->limitRates(settings_.playerRequestsPerSecond, settings_.addressRequestsPerSecond);
-    SessionEndpoints::addTo(*dispatcher);
+    auto gate = std::make_shared<ClientGate>(settings_.clients);
+    dispatcher->limitRates(settings_.playerRequestsPerSecond, gate);
     OtherInfoEndpoints::addTo(*dispatcher);
     GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_, settings_.forcedSpins);
     RewardEndpoints::addTo(*dispatcher);
@@ -74,8 +74,8 @@ bool GameServer::start(std::string& error) {
     limits.connectionsPerAddress = settings_.connectionsPerAddress;
     auto http = std::make_unique<HttpServer>(
         [target = faults.get()](std::string_view endpoint, std::string_view body,
-                                std::string_view remote) {
-            return target->handle(endpoint, body, remote);
+                                const RequestOrigin& origin) {
+            return target->handle(endpoint, body, origin);
         },
         settings_.workerThreads, logger_, limits);
     const auto bound = http->bind(settings_.host, settings_.port);
@@ -84,6 +84,7 @@ bool GameServer::start(std::string& error) {
         return false;
     }
     store_ = std::move(store);
+    gate_ = std::move(gate);
     dispatcher_ = std::move(dispatcher);
     faults_ = std::move(faults);
     http_ = std::move(http);
@@ -119,6 +120,7 @@ void GameServer::stop() {
     http_.reset();
     faults_.reset();
     dispatcher_.reset();
+    gate_.reset();
     store_.reset();
     logger_.info("server_stopped");
 }
@@ -129,11 +131,13 @@ std::string GameServer::publicUrl() const {
 
 void GameServer::addSocialEndpoints() {
     const AvatarLinks links(publicUrl());
+    SessionEndpoints::addTo(*dispatcher_, settings_.devIdentity != DevIdentityAccess::Off,
+                            PictureUrlPolicy(publicUrl()));
     TournamentEndpoints::addTo(*dispatcher_, links);
     RankEndpoints::addTo(*dispatcher_, links);
-    AvatarRoutes::addTo(*http_);
-    if (settings_.devIdentity) {
-        DevIdentityRoutes::addTo(*http_, *store_, clock_, links);
+    AvatarRoutes::addTo(*http_, avatars_, *gate_);
+    if (settings_.devIdentity != DevIdentityAccess::Off) {
+        DevIdentityRoutes::addTo(*http_, *store_, clock_, links, settings_.devIdentity, *gate_);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "server/app/GameServerSettings.h"
+#include "server/services/avatars/AvatarCache.h"
 
 namespace protocol {
 class MessageCodec;
@@ -14,6 +15,7 @@ class MessageCodec;
 
 namespace server {
 
+class ClientGate;
 class Clock;
 class Dispatcher;
 class FaultInjector;
@@ -79,6 +81,8 @@ private:
     RandomSource& randomSource_;
     std::unique_ptr<protocol::MessageCodec> codec_;
     std::unique_ptr<Store> store_;
+    std::shared_ptr<ClientGate> gate_;
+    AvatarCache avatars_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<FaultInjector> faults_;
     std::unique_ptr<HttpServer> http_;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <set>
 
-#include <arpa/inet.h>
+#include "server/base/NetworkAddress.h"
 
 namespace server {
 namespace {
@@ -38,15 +38,7 @@ bool GameServerSettings::setListen(std::string_view listen) {
 
 bool GameServerSettings::listensOnLoopback() const {
     // Numeric addresses only: a name such as "127.example.com" may resolve anywhere.
-    in_addr ipv4{};
-    in6_addr ipv6{};
-    if (inet_pton(AF_INET, host.c_str(), &ipv4) == 1) {
-        return (ntohl(ipv4.s_addr) >> 24) == 127;
-    }
-    if (inet_pton(AF_INET6, host.c_str(), &ipv6) == 1) {
-        return IN6_IS_ADDR_LOOPBACK(&ipv6);
-    }
-    return host == "localhost";
+    return NetworkAddress::isLoopback(host);
 }
 
 std::optional<std::string> GameServerSettings::problem() const {

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "server/http/ClientLimits.h"
 #include "server/http/FaultRule.h"
+#include "server/http/web/DevIdentityAccess.h"
 
 namespace server {
 
@@ -25,15 +27,17 @@ struct GameServerSettings {
     int connectionsPerAddress = 128;
     // Parallel read-only database connections.
     int readConnections = 8;
-    // Requests per second (bursts of twice as many) one player ("uid") and one client address
-    // may make to this instance; 0 is unlimited (the default of embedded servers and tests).
+    // Requests per second (bursts of twice as many) one player ("uid" or "me") may make to this
+    // instance; 0 is unlimited (the default of embedded servers and tests).
     double playerRequestsPerSecond = 0;
-    double addressRequestsPerSecond = 0;
+    // What one client address may do, and the proxies whose forwarded address counts.
+    ClientLimits clients;
     // Scheme and host (no trailing slash) players reach the server at, for the picture URLs it
     // hands out; empty: the listening address.
     std::string publicUrl;
-    // Serve the development identity provider under /dev-identity.
-    bool devIdentity = true;
+    // Who may use the development identity provider under /dev-identity: by default only
+    // requests from this machine that no proxy forwarded.
+    DevIdentityAccess devIdentity = DevIdentityAccess::LoopbackPeers;
 
     // Faults injected into the answers, for client tests; none unless asked for.
     std::vector<FaultRule> faults;

@@ -16,6 +16,12 @@ constexpr std::string_view kPassOption = "--cipher-pass";
 // A person at the game makes a few requests a second at most; ten, with bursts of twenty, leaves
 // room for the client's parallel record loads and stops a scripted flood.
 constexpr double kPlayerRequestsPerSecond = 10;
+// An address may be a carrier's NAT with many players behind it, so its limits are several
+// players' worth; what they stop is one machine trying ID codes or making accounts by the
+// thousand.
+constexpr double kAddressRequestsPerSecond = 50;
+constexpr double kGuessesPerMinute = 10;
+constexpr double kAnonymousWritesPerMinute = 30;
 
 bool passOnCommandLine(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
@@ -70,25 +76,43 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
     app.add_option("--readers", settings.readConnections, "Read-only database connections")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
-    // slots-server limits each player; the address limit is for an instance that faces the
-    // players directly (behind a proxy every request comes from the proxy's address).
+    // slots-server limits each player and each client address; behind a proxy the address is
+    // the one a trusted proxy forwards.
     settings.playerRequestsPerSecond = kPlayerRequestsPerSecond;
     app.add_option("--player-rate", settings.playerRequestsPerSecond,
                    "Requests per second per player, bursts of twice as many (0: unlimited)")
         ->check(CLI::Range(0.0, 1e6))
         ->capture_default_str();
-    app.add_option("--address-rate", settings.addressRequestsPerSecond,
+    ClientLimits& clients = settings.clients;
+    clients.requestsPerSecond = kAddressRequestsPerSecond;
+    app.add_option("--address-rate", clients.requestsPerSecond,
                    "Requests per second per client address, bursts of twice as many (0: unlimited)")
         ->check(CLI::Range(0.0, 1e6))
         ->capture_default_str();
+    clients.guessesPerMinute = kGuessesPerMinute;
+    app.add_option("--guess-rate", clients.guessesPerMinute,
+                   "Unknown players and codes per minute per client address, bursts of twice as "
+                   "many (0: unlimited)")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    clients.anonymousWritesPerMinute = kAnonymousWritesPerMinute;
+    app.add_option("--anonymous-write-rate", clients.anonymousWritesPerMinute,
+                   "Device notes, guest accounts and identity tokens per minute per client "
+                   "address, bursts of twice as many (0: unlimited)")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    app.add_option("--trusted-proxy", clients.trustedProxies,
+                   "Address of a proxy whose X-Forwarded-For names the client (repeatable)")
+        ->allow_extra_args(false);
     app.add_option("--public-url", settings.publicUrl,
                    "Scheme and host players reach the server at, for picture URLs "
                    "(default: the listening address)");
-    // Anyone may sign in under any name there, so it is served on loopback addresses only
-    // unless an operator asks for it.
+    // Anyone may sign in under any name there, so it answers only requests from this machine
+    // that no proxy forwarded, unless an operator asks for it.
     std::string devIdentity = "auto";
-    app.add_option("--dev-identity", devIdentity,
-                   "Development identity provider: auto (on loopback only), on or off")
+    app.add_option(
+           "--dev-identity", devIdentity,
+           "Development identity provider: auto (local, unforwarded requests only), on or off")
         ->check(CLI::IsMember({"auto", "on", "off"}))
         ->capture_default_str();
     const std::map<std::string, Logger::Level> levels{{"debug", Logger::Level::Debug},
@@ -131,8 +155,9 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
         result.exitCode = 2;
         return result;
     }
-    settings.devIdentity =
-        devIdentity == "on" || (devIdentity == "auto" && settings.listensOnLoopback());
+    settings.devIdentity = devIdentity == "on"    ? DevIdentityAccess::Everyone
+                           : devIdentity == "off" ? DevIdentityAccess::Off
+                                                  : DevIdentityAccess::LoopbackPeers;
     if (!filePass.empty()) {
         settings.cipherPass = filePass;
     }

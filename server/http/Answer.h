@@ -21,6 +21,20 @@ public:
     bool isOk() const { return ok_; }
     const std::string& reason() const { return reason_; }
 
+    // Marks a code the client tried that named nothing (a gift or invitation code), which
+    // counts against the client address's guesses.
+    Answer& markGuess() {
+        guess_ = true;
+        return *this;
+    }
+    bool isGuess() const { return guess_; }
+    // Marks a write no player vouches for, which counts against the address's budget of them.
+    Answer& markAnonymousWrite() {
+        anonymousWrite_ = true;
+        return *this;
+    }
+    bool wroteAnonymously() const { return anonymousWrite_; }
+
     Answer& setString(std::string_view key, std::string_view text);
     Answer& setInteger(std::string_view key, std::int64_t value);
     Answer& setNumber(std::string_view key, double value);
@@ -42,6 +56,8 @@ private:
     rapidjson::Value text(std::string_view value);
 
     bool ok_;
+    bool guess_ = false;
+    bool anonymousWrite_ = false;
     std::string reason_;
     std::string replayed_;
     rapidjson::Document document_;

@@ -31,6 +31,17 @@ void Dispatcher::addCustom(std::string name, StoreHandler handler) {
 
 namespace {
 
+// The player a request names: its "uid", or its "me" (most endpoints name the player so).
+std::string namedPlayer(const protocol::ParameterMap& parameters) {
+    for (const char* key : {"uid", "me"}) {
+        if (const auto found = parameters.find(key);
+            found != parameters.end() && !found->second.empty()) {
+            return found->second;
+        }
+    }
+    return {};
+}
+
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -38,41 +49,50 @@ double monotonicSeconds() {
 
 }  // namespace
 
-void Dispatcher::limitRates(double playerPerSecond, double addressPerSecond) {
+void Dispatcher::limitRates(double playerPerSecond, std::shared_ptr<ClientGate> gate) {
     playerLimiter_ = std::make_unique<RateLimiter>(playerPerSecond, 2 * playerPerSecond);
-    addressLimiter_ = std::make_unique<RateLimiter>(addressPerSecond, 2 * addressPerSecond);
+    gate_ = std::move(gate);
 }
 
 std::string Dispatcher::handle(std::string_view endpoint, std::string_view body,
-                               std::string_view remoteAddress) {
-    return respond(endpoint, body, remoteAddress, true);
+                               const RequestOrigin& origin) {
+    return respond(endpoint, body, origin, true);
 }
 
 std::string Dispatcher::rehearse(std::string_view endpoint, std::string_view body,
-                                 std::string_view remoteAddress) {
-    return respond(endpoint, body, remoteAddress, false);
+                                 const RequestOrigin& origin) {
+    return respond(endpoint, body, origin, false);
 }
 
 std::string Dispatcher::respond(std::string_view endpoint, std::string_view body,
-                                std::string_view remoteAddress, bool commit) {
+                                const RequestOrigin& origin, bool commit) {
     const auto started = std::chrono::steady_clock::now();
+    const std::string address = gate_->clientAddress(origin);
     Answer answer = Answer::fail("internal_error");
     try {
-        answer = addressLimiter_->admit(remoteAddress, monotonicSeconds())
-                     ? process(endpoint, body, remoteAddress, commit)
-                     : Answer::fail("rate_limited");
+        answer = gate_->admitRequest(address) ? process(endpoint, body, origin, address, commit)
+                                              : Answer::fail("rate_limited");
     } catch (const std::exception&) {
         answer = Answer::fail("internal_error");
     }
+    account(answer, address);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     logRequest(endpoint, answer,
-               std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(),
-               remoteAddress);
+               std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(), address);
     return codec_.seal(answer.isOk() ? answer.json() : Answer::fail("").json());
 }
 
+void Dispatcher::account(const Answer& answer, std::string_view address) {
+    if (answer.isGuess() || answer.reason() == "unknown_player") {
+        gate_->noteGuess(address);
+    }
+    if (answer.wroteAnonymously()) {
+        gate_->noteAnonymousWrite(address);
+    }
+}
+
 Answer Dispatcher::process(std::string_view endpoint, std::string_view body,
-                           std::string_view remoteAddress, bool commit) {
+                           const RequestOrigin& origin, std::string_view address, bool commit) {
     if (body.size() > kMaxBodyBytes) {
         return Answer::fail("body_too_large");
     }
@@ -88,12 +108,21 @@ Answer Dispatcher::process(std::string_view endpoint, std::string_view body,
     if (found == endpoints_.end()) {
         return Answer::fail("unknown_endpoint");
     }
-    if (const auto player = parameters->find("uid");
-        player != parameters->end() && !playerLimiter_->admit(player->second, monotonicSeconds())) {
-        return Answer::fail("rate_limited");
+    if (const std::string player = namedPlayer(*parameters); !player.empty()) {
+        // Whoever keeps naming players that do not exist is searching for ID codes.
+        if (!gate_->mayGuess(address)) {
+            return Answer::fail("guessing");
+        }
+        if (!playerLimiter_->admit(player, monotonicSeconds())) {
+            return Answer::fail("rate_limited");
+        }
     }
-    Request request{std::string(endpoint), std::move(*parameters), clock_.now(), 0,
-                    std::string(remoteAddress)};
+    Request request{std::string(endpoint),
+                    std::move(*parameters),
+                    clock_.now(),
+                    0,
+                    std::string(origin.peerAddress),
+                    gate_->mayWriteAnonymously(address)};
     ParameterReader reader(request.parameters);
     const auto clientTime = reader.integer("lt", 0, INT64_MAX / 2);
     if (!clientTime) {
@@ -152,7 +181,7 @@ Answer Dispatcher::runCommand(const Endpoint& endpoint, const Request& request, 
 }
 
 void Dispatcher::logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,
-                            std::string_view remoteAddress) {
+                            std::string_view address) {
     const Logger::Level level = answer.isOk() ? Logger::Level::Info : Logger::Level::Warning;
     if (!logger_.enabled(level)) {
         return;
@@ -162,7 +191,7 @@ void Dispatcher::logRequest(std::string_view endpoint, const Answer& answer, std
                  {"status", answer.isOk() ? "ok" : "fail"},
                  {"reason", answer.reason()},
                  {"micros", std::to_string(micros)},
-                 {"remote", std::string(remoteAddress)}});
+                 {"remote", std::string(address)}});
 }
 
 std::string Dispatcher::requestKey(const Request& request) {

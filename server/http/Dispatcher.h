@@ -9,8 +9,10 @@
 
 #include "protocol/MessageCodec.h"
 #include "server/http/Answer.h"
+#include "server/http/ClientGate.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/Request.h"
+#include "server/http/RequestOrigin.h"
 
 namespace server {
 
@@ -45,19 +47,19 @@ public:
     void addCommand(std::string name, TransactionHandler handler);
     void addCustom(std::string name, StoreHandler handler);
 
-    // Refuses requests beyond these rates (per second, bursts of twice as many) per player
-    // ("uid") and per client address, in this instance; 0 leaves a key unlimited (the default).
-    // Called before serving.
-    void limitRates(double playerPerSecond, double addressPerSecond);
+    // Refuses requests beyond this rate (per second, bursts of twice as many) per player (the
+    // "uid" or "me" a request names; 0: unlimited, the default) and whatever the gate refuses
+    // per client address. Called before serving.
+    void limitRates(double playerPerSecond, std::shared_ptr<ClientGate> gate);
 
-    // The sealed answer to a body posted to /slots/<endpoint>.do over a connection from
-    // `remoteAddress` (the peer's IP address), which the handlers see as Request::peerAddress.
+    // The sealed answer to a body posted to /slots/<endpoint>.do from `origin`, whose peer the
+    // handlers see as Request::peerAddress; the limits count against the gate's client address.
     std::string handle(std::string_view endpoint, std::string_view body,
-                       std::string_view remoteAddress);
+                       const RequestOrigin& origin);
     // The answer handle() would give, with every write rolled back: nothing is committed and no
     // answer is recorded for a replay (for faults that spoil an answer the client then refuses).
     std::string rehearse(std::string_view endpoint, std::string_view body,
-                         std::string_view remoteAddress);
+                         const RequestOrigin& origin);
 
 private:
     enum class Kind { Query, Command, Custom };
@@ -68,13 +70,15 @@ private:
     };
 
     std::string respond(std::string_view endpoint, std::string_view body,
-                        std::string_view remoteAddress, bool commit);
-    Answer process(std::string_view endpoint, std::string_view body, std::string_view remoteAddress,
-                   bool commit);
+                        const RequestOrigin& origin, bool commit);
+    Answer process(std::string_view endpoint, std::string_view body, const RequestOrigin& origin,
+                   std::string_view address, bool commit);
+    // Counts what the answer says against the client's address.
+    void account(const Answer& answer, std::string_view address);
     Answer run(const Endpoint& endpoint, const Request& request, bool commit);
     Answer runCommand(const Endpoint& endpoint, const Request& request, bool commit);
     void logRequest(std::string_view endpoint, const Answer& answer, std::int64_t micros,
-                    std::string_view remoteAddress);
+                    std::string_view address);
     // SHA-256 of the endpoint and every parameter, length-prefixed in key order.
     static std::string requestKey(const Request& request);
 
@@ -84,7 +88,7 @@ private:
     Logger& logger_;
     std::map<std::string, Endpoint, std::less<>> endpoints_;
     std::unique_ptr<RateLimiter> playerLimiter_ = std::make_unique<RateLimiter>(0, 1);
-    std::unique_ptr<RateLimiter> addressLimiter_ = std::make_unique<RateLimiter>(0, 1);
+    std::shared_ptr<ClientGate> gate_ = std::make_shared<ClientGate>();
 };
 
 }  // namespace server

@@ -59,15 +59,15 @@ void FaultInjector::setRules(const std::vector<FaultRule>& rules) {
 }
 
 std::optional<std::string> FaultInjector::handle(std::string_view endpoint, std::string_view body,
-                                                 std::string_view remoteAddress) {
+                                                 const RequestOrigin& origin) {
     if (armed_) {
         if (const auto rule = draw(endpoint)) {
             logger_.warning("fault_injected", {{"endpoint", std::string(endpoint.substr(0, 40))},
                                                {"fault", rule->text()}});
-            return inject(*rule, endpoint, body, remoteAddress);
+            return inject(*rule, endpoint, body, origin);
         }
     }
-    return dispatcher_.handle(endpoint, body, remoteAddress);
+    return dispatcher_.handle(endpoint, body, origin);
 }
 
 void FaultInjector::release() {
@@ -101,10 +101,10 @@ std::optional<FaultRule> FaultInjector::draw(std::string_view endpoint) {
 
 std::optional<std::string> FaultInjector::inject(const FaultRule& rule, std::string_view endpoint,
                                                  std::string_view body,
-                                                 std::string_view remoteAddress) {
+                                                 const RequestOrigin& origin) {
     switch (rule.kind) {
         case FaultKind::Delay: {
-            std::string answer = dispatcher_.handle(endpoint, body, remoteAddress);
+            std::string answer = dispatcher_.handle(endpoint, body, origin);
             hold(std::chrono::milliseconds(rule.amount));
             return answer;
         }
@@ -119,9 +119,9 @@ std::optional<std::string> FaultInjector::inject(const FaultRule& rule, std::str
             return codec_.seal(Answer::fail("").json());
         case FaultKind::StaleLt:
         case FaultKind::ForeignDid:
-            return spoilEcho(rule, endpoint, body, remoteAddress);
+            return spoilEcho(rule, endpoint, body, origin);
         case FaultKind::Lost:
-            dispatcher_.handle(endpoint, body, remoteAddress);
+            dispatcher_.handle(endpoint, body, origin);
             return std::nullopt;
     }
     return std::nullopt;
@@ -141,9 +141,9 @@ std::string FaultInjector::garbage(GarbageForm form) const {
 }
 
 std::string FaultInjector::spoilEcho(const FaultRule& rule, std::string_view endpoint,
-                                     std::string_view body, std::string_view remoteAddress) {
+                                     std::string_view body, const RequestOrigin& origin) {
     const char* member = rule.kind == FaultKind::StaleLt ? "lt" : "did";
-    const std::string sealed = dispatcher_.rehearse(endpoint, body, remoteAddress);
+    const std::string sealed = dispatcher_.rehearse(endpoint, body, origin);
     const auto text = codec_.openAnswer(sealed);
     if (!text) {
         return sealed;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/http/FaultRule.h"
+#include "server/http/RequestOrigin.h"
 
 namespace protocol {
 class MessageCodec;
@@ -36,7 +37,7 @@ public:
     void setRules(const std::vector<FaultRule>& rules);
     // The answer body, or nothing when the connection is to be cut without an answer.
     std::optional<std::string> handle(std::string_view endpoint, std::string_view body,
-                                      std::string_view remoteAddress);
+                                      const RequestOrigin& origin);
     // Ends every held connection and delay at once, so that a stopping server does not wait.
     void release();
 
@@ -49,12 +50,12 @@ private:
     // The rule that hits this request, counting it.
     std::optional<FaultRule> draw(std::string_view endpoint);
     std::optional<std::string> inject(const FaultRule& rule, std::string_view endpoint,
-                                      std::string_view body, std::string_view remoteAddress);
+                                      std::string_view body, const RequestOrigin& origin);
     std::string garbage(GarbageForm form) const;
     // The rehearsed answer with one echoed member spoilt; a sealed fail when the answer has no
     // such member (nothing was committed, so the client must not see an ok).
     std::string spoilEcho(const FaultRule& rule, std::string_view endpoint, std::string_view body,
-                          std::string_view remoteAddress);
+                          const RequestOrigin& origin);
     // Waits the duration, or less once release() was called.
     void hold(std::chrono::milliseconds duration);
 

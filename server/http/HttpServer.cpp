@@ -54,7 +54,7 @@ std::optional<WebResponse> HttpServer::respond(std::string_view method, std::str
     PathMatch match;
     if (method == "POST" && std::regex_match(path.begin(), path.end(), match, endpointPattern_)) {
         auto answer = handler_(std::string_view(match[1].first, match[1].second), request.body,
-                               request.peerAddress);
+                               RequestOrigin(request.peerAddress, request.forwardedFor));
         if (!answer) {
             return std::nullopt;
         }

@@ -29,6 +29,20 @@ bool isMalformed(const beast::error_code& error) {
            error != http::error::partial_message;
 }
 
+// Every X-Forwarded-For field in order, joined as one list: a proxy may add a field of its own
+// after the client's instead of extending it, and the last entry is the one that counts.
+std::string forwardedFor(const http::request<http::string_body>& request) {
+    std::string joined;
+    const auto [first, last] = request.equal_range("X-Forwarded-For");
+    for (auto field = first; field != last; ++field) {
+        if (!joined.empty()) {
+            joined += ", ";
+        }
+        joined += field->value();
+    }
+    return joined;
+}
+
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket socket, std::string peerAddress,
@@ -147,6 +161,7 @@ void HttpSession::answer() {
     parser_.reset();
     WebRequest web;
     web.peerAddress = peerAddress_;
+    web.forwardedFor = forwardedFor(request);
     web.authorization = std::string(request[http::field::authorization]);
     web.body = std::move(request.body());
     auto answered = responder_(std::string_view(request.method_string()),

@@ -6,6 +6,8 @@
 #include <rapidjson/memorystream.h>
 
 #include "protocol/Base64.h"
+#include "server/math/ThemeCatalog.h"
+#include "server/services/session/IdCodeGenerator.h"
 
 namespace server {
 namespace {
@@ -48,6 +50,29 @@ std::optional<std::string_view> ParameterReader::token(std::string_view key,
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::string_view> ParameterReader::idCode(std::string_view key) {
+    auto value = idCodeOrEmpty(key);
+    if (value && value->empty()) {
+        refuse("invalid_parameter", key);
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::string_view> ParameterReader::idCodeOrEmpty(std::string_view key) {
+    auto value = text(key, IdCodeGenerator::kLength);
+    if (value && !value->empty() && !IdCodeGenerator::isIdCode(*value)) {
+        refuse("invalid_parameter", key);
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ParameterReader::theme(std::string_view key) {
+    const auto number = integer(key, 1, ThemeCatalog::kMaxThemeNumber);
+    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
 
 std::optional<std::int64_t> ParameterReader::integer(std::string_view key, std::int64_t minimum,

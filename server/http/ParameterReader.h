@@ -21,6 +21,13 @@ public:
     std::optional<std::string_view> text(std::string_view key, std::size_t maxLength);
     // A text of 1 to maxLength characters from A-Z a-z 0-9 and "._:-" (ids, codes, accounts).
     std::optional<std::string_view> token(std::string_view key, std::size_t maxLength);
+    // A player's ID code ("uid", "me"): the form IdCodeGenerator makes, in upper case.
+    std::optional<std::string_view> idCode(std::string_view key);
+    // The same, or "" for a client that has not signed in yet.
+    std::optional<std::string_view> idCodeOrEmpty(std::string_view key);
+    // A theme number within the range the theme catalogue allows (whether the theme exists is
+    // the caller's question).
+    std::optional<int> theme(std::string_view key);
     // A decimal integer (optional leading '-') within [minimum, maximum].
     std::optional<std::int64_t> integer(std::string_view key, std::int64_t minimum,
                                         std::int64_t maximum);

@@ -12,6 +12,23 @@ bool RateLimiter::admit(std::string_view key, double nowSeconds) {
         return true;
     }
     std::lock_guard lock(mutex_);
+    Bucket& bucket = refilled(key, nowSeconds);
+    if (bucket.tokens < 1.0) {
+        return false;
+    }
+    bucket.tokens -= 1.0;
+    return true;
+}
+
+bool RateLimiter::wouldAdmit(std::string_view key, double nowSeconds) {
+    if (!enabled()) {
+        return true;
+    }
+    std::lock_guard lock(mutex_);
+    return refilled(key, nowSeconds).tokens >= 1.0;
+}
+
+RateLimiter::Bucket& RateLimiter::refilled(std::string_view key, double nowSeconds) {
     auto found = buckets_.find(std::string(key));
     if (found == buckets_.end()) {
         if (buckets_.size() >= kMaxTrackedKeys) {
@@ -23,11 +40,7 @@ bool RateLimiter::admit(std::string_view key, double nowSeconds) {
     const double elapsed = std::max(nowSeconds - bucket.updatedAt, 0.0);
     bucket.tokens = std::min(burst_, bucket.tokens + elapsed * perSecond_);
     bucket.updatedAt = std::max(bucket.updatedAt, nowSeconds);
-    if (bucket.tokens < 1.0) {
-        return false;
-    }
-    bucket.tokens -= 1.0;
-    return true;
+    return bucket;
 }
 
 void RateLimiter::forgetIdle(double nowSeconds) {

@@ -20,6 +20,8 @@ public:
     // Takes one token from the key's bucket; false when it is empty. `nowSeconds` comes from a
     // monotonic clock.
     bool admit(std::string_view key, double nowSeconds);
+    // Whether admit() would take a token now, without taking it.
+    bool wouldAdmit(std::string_view key, double nowSeconds);
     bool enabled() const { return perSecond_ > 0; }
 
     // Beyond this many keys, buckets that have refilled are forgotten (they hold no history).
@@ -31,6 +33,8 @@ private:
         double updatedAt = 0;
     };
 
+    // The key's bucket refilled up to now, created full when new.
+    Bucket& refilled(std::string_view key, double nowSeconds);
     void forgetIdle(double nowSeconds);
 
     double perSecond_;

@@ -17,8 +17,9 @@ struct WebRequest {
     std::string authorization;
     std::string body;
     // The connection's remote address ("203.0.113.7", "2001:db8::1"; IPv4-mapped IPv6 addresses
-    // in their IPv4 form), for limits per client address.
+    // in their IPv4 form), and the X-Forwarded-For header ("" when absent).
     std::string peerAddress;
+    std::string forwardedFor;
 };
 
 }  // namespace server

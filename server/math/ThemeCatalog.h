@@ -17,6 +17,9 @@ namespace server {
 // is built). Element numbers in the file count from 1; the catalog numbers symbols from 0.
 class ThemeCatalog {
 public:
+    // Theme numbers run from 1 to this.
+    static constexpr int kMaxThemeNumber = 1000;
+
     ThemeCatalog() = default;
     ThemeCatalog(std::vector<ThemeInfo> themes, Paytable paytable, BonusRing bonusRing,
                  int bigWinMultiple, double chipValueInTotalBets);

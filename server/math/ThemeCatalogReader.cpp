@@ -161,7 +161,8 @@ bool readReels(Checker& check, const Value& theme, const std::string& where, The
 
 std::optional<ThemeInfo> readTheme(Checker& check, const Value& theme, const std::string& where) {
     ThemeInfo info;
-    const std::optional<int> number = check.integer(theme, "theme", where, 1, 1000);
+    const std::optional<int> number =
+        check.integer(theme, "theme", where, 1, ThemeCatalog::kMaxThemeNumber);
     const std::optional<int> unlockLevel = check.integer(theme, "unlockLevel", where, 0, 10000);
     const std::optional<int> elements =
         check.integer(theme, "elementCount", where, kMinElements, kMaxElements);

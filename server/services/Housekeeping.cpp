@@ -3,9 +3,9 @@
 #include <string>
 
 #include "server/base/Logger.h"
-#include "server/services/TournamentSettlement.h"
-#include "server/store/DevIdentityRepository.h"
-#include "server/store/NoticeRepository.h"
+#include "server/services/social/TournamentSettlement.h"
+#include "server/store/players/DevIdentityRepository.h"
+#include "server/store/social/NoticeRepository.h"
 
 namespace server {
 

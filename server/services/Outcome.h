@@ -1,13 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace server {
 
-// The result of a service call: a value, or the reason it failed (a constant text for the
-// operator's log, such as "unknown_player").
+// The result of a service call: a value, or the reason it failed (a text for the operator's log,
+// such as "unknown_player"). The outcome owns its reason, so one composed at run time or taken
+// from another outcome outlives its source.
 template <typename T>
 class Outcome {
 public:
@@ -19,14 +21,14 @@ public:
     const T& operator*() const { return *value_; }
     T* operator->() { return &*value_; }
     const T* operator->() const { return &*value_; }
-    std::string_view reason() const { return reason_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     Outcome(std::optional<T> value, std::string_view reason)
         : value_(std::move(value)), reason_(reason) {}
 
     std::optional<T> value_;
-    std::string_view reason_;
+    std::string reason_;
 };
 
 }  // namespace server

@@ -1,7 +1,7 @@
 #include "server/store/StoreFactory.h"
 
-#include "server/store/PostgresStore.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/postgres/PostgresStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 
 namespace server {
 namespace {

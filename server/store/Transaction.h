@@ -27,6 +27,9 @@ public:
     // Runs one statement and returns how many rows it changed, or -1 when it failed.
     virtual std::int64_t execute(std::string_view sql, std::span<const SqlValue> parameters) = 0;
     virtual bool failed() const = 0;
+    // Runs statements separated by semicolons, without parameters (the migrations); false when
+    // one of them failed.
+    virtual bool runScript(std::string_view script) = 0;
     // Runs an INSERT of one row into a table whose key is an "id" identity column and returns
     // that key, or nothing when it failed. The portable form appends RETURNING; a backend may
     // know a cheaper way.

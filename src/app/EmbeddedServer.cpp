@@ -1,8 +1,10 @@
 #include "app/EmbeddedServer.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include "config/BuildConfig.h"
+#include "server/admin/AdminCommandLine.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "server/base/SystemClock.h"
@@ -34,7 +36,7 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error,
     settings.cipherPass = std::string(config::kCipherPass);
     settings.workerThreads = kWorkerThreads;
     settings.readConnections = kReadConnections;
-    settings.devIdentity = true;
+    settings.devIdentity = server::DevIdentityAccess::LoopbackPeers;
     settings.forcedSpins = forcedSpins;
     server_ = std::make_unique<server::GameServer>(settings, *clock_, *logger_);
     if (!server_->start(error)) {
@@ -62,4 +64,22 @@ void EmbeddedServer::stop() {
 
 std::string EmbeddedServer::baseUrl() const {
     return server_ ? server_->baseUrl() : std::string();
+}
+
+int EmbeddedServer::admin(const std::string& dataDirectory,
+                          const std::vector<std::string>& arguments, std::string& output) {
+    std::vector<std::string> words{
+        "admin", "--db",
+        "sqlite:" + (std::filesystem::path(dataDirectory) / kDatabaseFile).string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    std::ostringstream out;
+    const server::SystemClock clock;
+    const int status =
+        server::AdminCommandLine::run(static_cast<int>(argv.size()), argv.data(), clock, out, out);
+    output = out.str();
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace server {
 class GameServer;
@@ -30,6 +31,12 @@ public:
                     std::string& error);
     // Finishes the requests in flight and closes the database; idempotent.
     void stop();
+    // Runs an operator's command ("tournament start --theme 1", see server::AdminCommandLine) on
+    // the database of the server embedded for `dataDirectory`; its exit status, with what it
+    // printed in `output`.
+    static int admin(const std::string& dataDirectory, const std::vector<std::string>& arguments,
+                     std::string& output);
+
     // "http://127.0.0.1:PORT" once started.
     std::string baseUrl() const;
 

@@ -1,7 +1,7 @@
 #include "app/GameApplication.h"
 
+#include "account/LoginScene.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "config/BuildConfig.h"
 #include "device/AudioEngine.h"
 #include "engine/app/SdlView.h"
@@ -14,8 +14,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/social/SocialLogin.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
+#include "tournament/TournamentAwardLayer.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
 
@@ -46,9 +48,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     }
     // The record reads the device identifier and the string table through these hooks.
     DeviceServices::install();
+    TournamentAwardLayer::install();
     setUpDisplay();
     setUpSearchPaths();
     installNetwork();
+    initSocialLogin();
     preloadSharedResources();
     Server::serverHandshake();
     CommonUtils::appInstalledRegist();
@@ -90,6 +94,12 @@ void GameApplication::installNetwork() {
     }
 }
 
+void GameApplication::initSocialLogin() {
+    if (engine::SocialLogin::hasCurrent()) {
+        engine::SocialLogin::current().init(Server::getBaseUrl() + kIdentityProviderPath);
+    }
+}
+
 void GameApplication::preloadSharedResources() {
     for (const char* effect : kPreloadedEffects) {
         AudioEngine::preloadEffect(effect);
@@ -103,7 +113,7 @@ void GameApplication::preloadSharedResources() {
 
 engine::Scene* GameApplication::createFirstScene(const std::string& idCode) {
     if (idCode.empty()) {
-        return PlaceholderScene::create(kLoginCaption);
+        return LoginScene::create();
     }
     return MenuScene::create();
 }

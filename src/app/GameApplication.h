@@ -36,8 +36,8 @@ public:
         "statuslvup"};
     static constexpr std::array<const char*, 2> kSpriteSheets = {ResourceNames::kMainSheet,
                                                                  ResourceNames::kMessageSheet};
-    // The caption of the stand-in for the login scene, which is not built yet.
-    static constexpr const char* kLoginCaption = "Login — coming next";
+    // Where the social-login service finds the identity provider, below the server's URL.
+    static constexpr const char* kIdentityProviderPath = "/dev-identity";
 
     GameApplication();
     ~GameApplication() override;
@@ -59,6 +59,8 @@ private:
     void setUpDisplay();
     void setUpSearchPaths();
     void installNetwork();
+    // Hands the installed social-login service (if any) the identity provider's root.
+    static void initSocialLogin();
     static void preloadSharedResources();
 
     std::unique_ptr<engine::CurlHttpClient> http_;

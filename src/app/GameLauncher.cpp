@@ -8,11 +8,13 @@
 #include "app/GameApplication.h"
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
-#include "app/PlaceholderScene.h"
+#include "app/LoadingScene.h"
 #include "engine/app/SdlView.h"
 #include "engine/app/View.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/social/BrowserSocialLogin.h"
+#include "engine/social/NamedSocialLogin.h"
 #include "net/Server.h"
 
 GameLauncher::GameLauncher(LaunchOptions options) : options_(std::move(options)) {}
@@ -48,6 +50,7 @@ bool GameLauncher::prepare() {
                      options_.dataDirectory.c_str());
         return false;
     }
+    installSocialLogin();
     if (options_.serverUrl) {
         Server::setBaseUrl(*options_.serverUrl);
         return true;
@@ -60,6 +63,14 @@ bool GameLauncher::prepare() {
     }
     Server::setBaseUrl(server_.baseUrl());
     return true;
+}
+
+void GameLauncher::installSocialLogin() const {
+    if (!options_.socialName.empty()) {
+        engine::NamedSocialLogin::install(options_.socialName);
+    } else if (!options_.headless) {
+        engine::BrowserSocialLogin::install(engine::BrowserSocialLogin::Settings{});
+    }
 }
 
 bool GameLauncher::hasDisplay() {
@@ -115,10 +126,13 @@ int GameLauncher::runUntilFirstFrame() {
     {
         HeadlessSession session;
         std::string error;
-        if (session.start(error) &&
-            session.runUntil(
-                [&session] { return dynamic_cast<PlaceholderScene*>(session.runningScene()); },
-                HeadlessTour::kAnswerWaitSeconds)) {
+        if (session.start(error) && session.runUntil(
+                                        [&session] {
+                                            engine::Scene* scene = session.runningScene();
+                                            return scene != nullptr &&
+                                                   dynamic_cast<LoadingScene*>(scene) == nullptr;
+                                        },
+                                        HeadlessTour::kAnswerWaitSeconds)) {
             session.stepFrame();
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::printf("first-frame-ns %lld\n",

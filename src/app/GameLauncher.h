@@ -23,6 +23,9 @@ private:
     // Whether a window can be shown: an X11 or Wayland display, or a video driver named.
     static bool hasDisplay();
     bool prepare();
+    // The social-login service of the run: a named sign-in with --social-name, else the
+    // system browser's in the window (the tour installs its own named one).
+    void installSocialLogin() const;
     int playInWindow();
     int playTour();
     int runUntilFirstFrame();

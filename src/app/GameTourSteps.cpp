@@ -60,7 +60,19 @@ GameScene* open(HeadlessSession& session, int gid) {
     return game;
 }
 
-bool atRest(const GameScene& game) {
+// A bonus game won or a level-up meanwhile opens an overlay, which holds the machine: it is
+// closed (a bonus game's chips stay on the server), which lets the machine go on.
+void closeOverlays(GameScene& game) {
+    for (const auto& child : game.getChildren()) {
+        if (child->getName() != GameScene::kLayerName) {
+            child->removeFromParent();
+            return;
+        }
+    }
+}
+
+bool atRest(GameScene& game) {
+    closeOverlays(game);
     return game.getMachine().state() == SpinStateMachine::State::Rest &&
            game.getMachine().freeSpinCount() == 0 && game.getMachine().autoSpinCount() == 0;
 }

@@ -5,13 +5,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/AccountTourSteps.h"
 #include "app/GameTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
+#include "app/LoginTourSteps.h"
 #include "app/MissingResourceLog.h"
+#include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
+#include "app/TournamentTourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
+#include "engine/social/NamedSocialLogin.h"
 #include "net/Server.h"
 
 HeadlessTour::HeadlessTour(std::string directory, HeadlessSession::ForceSpins forceSpins)
@@ -23,7 +28,7 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"loading-scene", &TourSteps::loadingScene},
         {"first-scene", &TourSteps::firstScene},
         {"theme-symbols", &TourSteps::themeSymbols},
-        {"guest-sign-in", &TourSteps::guestSignIn},
+        {"guest-sign-in", &LoginTourSteps::guestSignIn},
         {"time-bonus-collected", &LobbyTourSteps::timeBonusCollected},
         {"locked-theme-refused", &LobbyTourSteps::lockedThemeRefused},
         {"every-theme-opened", &GameTourSteps::everyThemeOpened},
@@ -35,6 +40,28 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"low-coins-warning", &GameTourSteps::lowCoinsWarning},
         {"spin-without-server-clock-refused", &GameTourSteps::spinWithoutServerClockRefused},
         {"back-to-lobby", &GameTourSteps::backToLobby},
+        {"top-bar", &TopBarTourSteps::topBar},
+        {"top-bar-placeholders", &TopBarTourSteps::placeholderPopups},
+        {"level-popup", &TopBarTourSteps::levelPopup},
+        {"level-up", &TopBarTourSteps::levelUp},
+        {"status-page", &TopBarTourSteps::statusPage},
+        {"status-benefits", &TopBarTourSteps::statusBenefits},
+        {"status-questions", &TopBarTourSteps::statusQuestions},
+        {"status-back", &TopBarTourSteps::statusBack},
+        {"tournament-list", &TournamentTourSteps::tournamentList},
+        {"tournament-introduction", &TournamentTourSteps::tournamentIntroduction},
+        {"tournament-back", &TournamentTourSteps::tournamentBack},
+        {"rank-level", &TournamentTourSteps::rankLevel},
+        {"rank-riches", &TournamentTourSteps::rankRiches},
+        {"rank-points", &TournamentTourSteps::rankPoints},
+        {"rank-top-win", &TournamentTourSteps::rankTopWin},
+        {"rank-back", &TournamentTourSteps::rankBack},
+        {"settings-switches", &AccountTourSteps::settingsSwitches},
+        {"redeem-code", &AccountTourSteps::redeemCode},
+        {"redeem-used-code", &AccountTourSteps::redeemUsedCode},
+        {"redeem-unknown-code", &AccountTourSteps::redeemUnknownCode},
+        {"logout", &AccountTourSteps::logout},
+        {"social-sign-in", &LoginTourSteps::socialSignIn},
     };
 }
 
@@ -48,6 +75,10 @@ int HeadlessTour::run() {
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     MissingResourceLog missing;
+    // The social sign-in needs no browser: a --social-name installed one already.
+    if (!engine::SocialLogin::hasCurrent()) {
+        engine::NamedSocialLogin::install(LoginTourSteps::kSocialName);
+    }
     {
         HeadlessSession session;
         session.setForceSpins(forceSpins_);

@@ -15,6 +15,11 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--language", options.language, "Language of the game (default: the system's)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--social-name", options.socialName,
+                   "Sign in to the social network under this name, without a browser")
+        ->check([](const std::string& name) {
+            return name.empty() ? std::string("the social name is empty") : std::string();
+        });
     CLI::Option* headless =
         app.add_flag("--headless", options.headless, "Play without a window (off-screen OpenGL)");
     app.add_option("--tour", tourDirectory,

@@ -22,10 +22,13 @@ struct LaunchOptions {
     // With `headless`: stop at the first drawn frame of the first scene and print its
     // monotonic time ("first-frame-ns N"), for the cold-start benchmark.
     bool untilFirstFrame = false;
+    // Signs in to the social network with the development identity provider under this name,
+    // without a browser (headless runs, the tour); empty means the browser's sign-in.
+    std::string socialName;
     // Set when parsing ended the run (help printed or an error); the process exits with it.
     std::optional<int> exitCode;
 
-    // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh]
+    // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh] [--social-name NAME]
     // [--headless (--tour DIR | --until-first-frame)]`; the data directory defaults to
     // $XDG_DATA_HOME/slots, else ~/.local/share/slots (for the tour: DIR/data, emptied first).
     static LaunchOptions parse(int argc, char** argv);

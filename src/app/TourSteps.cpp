@@ -1,24 +1,18 @@
 #include "app/TourSteps.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "account/LoginScene.h"
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
 #include "app/LoadingScene.h"
 #include "app/LobbyTourSteps.h"
-#include "app/PlaceholderScene.h"
 #include "app/ThemeGalleryScene.h"
 #include "engine/base/Log.h"
-#include "engine/text/Label.h"
 #include "game/Theme.h"
 #include "game/ThemeElement.h"
 #include "lobby/MenuScene.h"
-#include "net/PassportType.h"
 #include "net/Server.h"
-#include "ui/CommonUtils.h"
 
 namespace {
 
@@ -44,17 +38,6 @@ SceneType* waitFor(HeadlessSession& session) {
     return running<SceneType>(session);
 }
 
-bool showsCaption(HeadlessSession& session, const std::string& expected) {
-    auto* caption = dynamic_cast<engine::Label*>(session.findNode(PlaceholderScene::kCaptionName));
-    if (!caption) {
-        return fail("the placeholder scene has no node \"Caption\"");
-    }
-    if (caption->getString() != expected) {
-        return fail("the scene says \"" + caption->getString() + "\", not \"" + expected + "\"");
-    }
-    return true;
-}
-
 }  // namespace
 
 bool TourSteps::startUp(HeadlessSession& session) {
@@ -78,8 +61,8 @@ bool TourSteps::loadingScene(HeadlessSession& session) {
 
 bool TourSteps::firstScene(HeadlessSession& session) {
     const bool signedIn = !Server::getIDCode().empty();
-    const bool shown = signedIn ? waitFor<MenuScene>(session) != nullptr
-                                : waitFor<PlaceholderScene>(session) != nullptr;
+    const bool shown =
+        signedIn ? waitFor<MenuScene>(session) != nullptr : waitFor<LoginScene>(session) != nullptr;
     if (!shown) {
         return fail("the first scene did not follow the loading scene");
     }
@@ -87,7 +70,7 @@ bool TourSteps::firstScene(HeadlessSession& session) {
                           HeadlessTour::kAnswerWaitSeconds)) {
         return fail("the handshake did not tell the server's clock");
     }
-    return signedIn || showsCaption(session, GameApplication::kLoginCaption);
+    return true;
 }
 
 bool TourSteps::themeSymbols(HeadlessSession& session) {
@@ -109,26 +92,4 @@ bool TourSteps::themeSymbols(HeadlessSession& session) {
     }
     session.runFor(kAnimationSeconds);
     return true;
-}
-
-bool TourSteps::guestSignIn(HeadlessSession& session) {
-    // Shared with the completion, which may still come after a step that gave up waiting.
-    auto outcome = std::make_shared<std::optional<bool>>();
-    Server::changePassport(PassportType::Guest, CommonUtils::getDeviceUID(), "", "",
-                           [outcome](bool ok) { *outcome = ok; });
-    session.runUntil([&outcome] { return outcome->has_value(); }, HeadlessTour::kAnswerWaitSeconds);
-    if (!outcome->value_or(false)) {
-        return fail(outcome->has_value() ? "the guest sign-in failed"
-                                         : "the guest sign-in got no answer");
-    }
-    if (Server::getIDCode().empty() || Server::getUserCoins() <= 0) {
-        return fail("the guest sign-in stored no ID code or no coins");
-    }
-    const std::string idCode = Server::getIDCode();
-    LoadingScene::replaceWith([idCode] { return GameApplication::createFirstScene(idCode); });
-    MenuScene* lobby = waitFor<MenuScene>(session);
-    if (!lobby) {
-        return fail("the lobby did not follow the sign-in");
-    }
-    return LobbyTourSteps::settle(session, *lobby);
 }

@@ -16,6 +16,4 @@ public:
     static bool firstScene(HeadlessSession& session);
     // Every theme's reel symbols, animating on one page.
     static bool themeSymbols(HeadlessSession& session);
-    // A guest signs in through the session (login, then the record load) and the lobby follows.
-    static bool guestSignIn(HeadlessSession& session);
 };

@@ -11,23 +11,25 @@
 #include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/CharMapLabel.h"
 #include "engine/ui/PushButton.h"
 #include "game/AutoSpinMenu.h"
 #include "game/BetItems.h"
+#include "game/BonusLayer.h"
 #include "game/GameInfoReader.h"
 #include "game/GameResources.h"
 #include "game/GameWidgets.h"
 #include "game/HoldableButton.h"
 #include "game/LineLayer.h"
+#include "game/PaytableLayer.h"
 #include "game/PendingSpinsReader.h"
 #include "game/ResultPresenter.h"
 #include "game/SpinAnswerReader.h"
 #include "game/SpinWarningLayer.h"
 #include "game/Theme.h"
 #include "game/ThemeSettings.h"
+#include "lobby/CommonTopLayer.h"
 #include "lobby/MenuScene.h"
 #include "net/AnswerDocument.h"
 #include "net/Server.h"
@@ -118,11 +120,14 @@ bool GameScene::init() {
     GameResources::preload(info_.gid);
     const BetItems::Parsed bets = BetItems::parse(info_.betitems);
     selection_.emplace(info_.maxline, bets.items, bets.defaultIndex);
-    // The top bar (CommonTopLayer for CTLParentGame) becomes this layer once it is hosted.
-    layer_ = engine::Layer::create();
-    layer_->setName(kLayerName);
+    // Everything of the machine lies on the top bar's layer.
+    CommonTopLayer* topBar = CommonTopLayer::create(CTLParentGame, true);
+    if (topBar == nullptr) {
+        return false;
+    }
+    layer_ = topBar;
     addChild(layer_);
-    playAreaHeight = getContentSize().height - (kTopBarHeight + BottomBar::kHeight);
+    playAreaHeight = getContentSize().height - (topBar->getBarHeight() + BottomBar::kHeight);
     buildBackground();
     bottomBar_.build(*layer_, getContentSize());
     buildFreeBadge();
@@ -193,9 +198,9 @@ void GameScene::wireControls() {
         [this] { applySelection(selection_->betPlusHeld()); });
     HoldableButton::attach(*bottomBar_.maxBet(), "MaxBetTouchHold", wideMask(*bottomBar_.maxBet()),
                            {[this] { maxbetBtnTouchUpInside(); }, nullptr, nullptr});
-    // The paytable (PaytableLayer) opens here once it exists; until then the press only clicks.
     HoldableButton::attach(*bottomBar_.payTable(), "PayTableTouchHold",
-                           wideMask(*bottomBar_.payTable()), {nullptr, nullptr, nullptr});
+                           wideMask(*bottomBar_.payTable()),
+                           {[this] { paytableBtnTouchUpInside(); }, nullptr, nullptr});
     engine::PushButton* spinButton = bottomBar_.spin();
     HoldableButton::attach(*spinButton, "SpinTouchHold", spinMask(*spinButton),
                            {[this] { spinBtnTouch(); },
@@ -264,6 +269,10 @@ void GameScene::maxbetBtnTouchUpInside() {
     betRefreshLabel();
 }
 
+void GameScene::paytableBtnTouchUpInside() {
+    addChild(PaytableLayer::create(0, {info_.gid, info_.elemnum, info_.maxline}), kOverlayZOrder);
+}
+
 void GameScene::spinBtnTouch() {
     if (machine_.spinning()) {
         machine_.stopAutoSpin();
@@ -278,7 +287,7 @@ void GameScene::autoSpinBtnTouchUpInside(int count) {
 }
 
 void GameScene::showWarning(const std::string& key) {
-    addChild(SpinWarningLayer::create(GameWidgets::text(key)), 20);
+    addChild(SpinWarningLayer::create(GameWidgets::text(key)), kOverlayZOrder);
 }
 
 void GameScene::spin() {
@@ -308,7 +317,7 @@ void GameScene::spin() {
             showWarning("NeedLogin");
             return;
         case SpinStateMachine::Refusal::LessCoins:
-            addChild(SpinWarningLayer::createForLessCoins(), 20);
+            addChild(SpinWarningLayer::createForLessCoins(), kOverlayZOrder);
             stop(true);
             return;
     }
@@ -487,7 +496,7 @@ void GameScene::raiseHold() {
     ++holdCount;
 }
 
-void GameScene::lowerHold() {
+void GameScene::releaseHold() {
     holdCount = std::max(holdCount - 1, 0);
     if (isRunning()) {
         hold();
@@ -512,10 +521,21 @@ void GameScene::freeSpinRefresh() {
 
 void GameScene::loadScatterAndBonus() {
     queryPending([this](const std::optional<PendingSpins>& pending) {
-        // No bonus layer exists yet: a pending bonus game goes on as if it had been closed.
+        // An opened bonus game holds the machine and lets it go on when it closes.
+        const bool bonusOpened = pending && pending->bonus && openBonusGame(*pending->bonus);
         const int freeSpins = pending && pending->freeSpins ? *pending->freeSpins : -1;
-        follow(machine_.pendingLoaded(false, freeSpins, holdCount));
+        follow(machine_.pendingLoaded(bonusOpened, freeSpins, holdCount));
     });
+}
+
+bool GameScene::openBonusGame(const PendingSpins::BonusGame& bonus) {
+    BonusLayer* layer = BonusLayer::create(
+        {info_.gid, bonus.capital, bonus.bet, bonus.elements, bonus.freePlays, bonus.win});
+    if (layer == nullptr) {
+        return false;
+    }
+    addChild(layer, kOverlayZOrder);
+    return true;
 }
 
 void GameScene::queryPending(std::function<void(const std::optional<PendingSpins>&)> then) {

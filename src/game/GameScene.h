@@ -14,7 +14,7 @@
 #include "game/ReelStrips.h"
 #include "game/SpinAnswer.h"
 #include "game/SpinStateMachine.h"
-#include "ui/HoldTarget.h"
+#include "ui/Holdable.h"
 #include "ui/ScreenConnection.h"
 
 namespace engine {
@@ -28,17 +28,18 @@ class LineLayer;
 // button. A spin goes from the button to the balance through SpinStateMachine, which decides;
 // the scene carries out its decisions (looks, music, requests, warnings). Overlays raise
 // `holdCount` while they are open, so that auto and free spins pause behind them.
-class GameScene : public engine::Scene, public HoldTarget {
+class GameScene : public engine::Scene, public Holdable {
 public:
-    static constexpr const char* kLayerName = "GameLayer";
+    // The top bar's layer (CommonTopLayer), which holds everything of the machine.
+    static constexpr const char* kLayerName = "TopLayer";
     static constexpr const char* kLinesName = "Lines";
     static constexpr const char* kFreeBadgeName = "FreeSpinBadge";
     static constexpr const char* kTimeOutKey = "TimeOutCount";
     static constexpr float kTimeOutSeconds = 60.0f;
     static constexpr float kPresentDelaySeconds = 0.5f;
-    // Where the top bar (CommonTopLayer, CTLParentGame) stands once it is hosted; its height.
-    static constexpr float kTopBarHeight = 80.0f;
     static constexpr const char* kSpinedEvent = "Spined";
+    // Warnings, the bonus game and the paytable lie above the machine.
+    static constexpr int kOverlayZOrder = 20;
 
     // Asks for the theme's game information and opens the game through the loading scene;
     // "NeedServer", "NeedLogin" or "LoadInfoFailed" in the message box otherwise.
@@ -62,13 +63,14 @@ public:
     void retryAfterWarning();
 
     void raiseHold() override;
-    void lowerHold() override;
+    void releaseHold() override;
 
     void lineMinusBtnTouch();
     void lineAddBtnTouch();
     void betMinusBtnTouch();
     void betAddBtnTouch();
     void maxbetBtnTouchUpInside();
+    void paytableBtnTouchUpInside();
     void spinBtnTouch();
     void autoSpinBtnTouchUpInside(int count);
 
@@ -101,6 +103,8 @@ private:
     // with whether an answer came.
     void queryPending(std::function<void(const std::optional<PendingSpins>&)> then);
     void applyPending(const PendingSpins& pending);
+    // Adds the bonus game's layer; false when it cannot be built.
+    bool openBonusGame(const PendingSpins::BonusGame& bonus);
     void animateCells(const std::vector<int>& cells, bool play);
     double totalBet() const { return selection_->totalBet(); }
 

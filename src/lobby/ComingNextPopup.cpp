@@ -25,3 +25,13 @@ bool ComingNextPopup::init(const std::string& screen) {
     getWindow()->addChild(caption);
     return true;
 }
+
+void ComingNextPopup::onEnter() {
+    PopupLayer::onEnter();
+    hold_.raise();
+}
+
+void ComingNextPopup::onExit() {
+    hold_.release();
+    PopupLayer::onExit();
+}

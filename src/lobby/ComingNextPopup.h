@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "ui/OverlayHold.h"
 #include "ui/PopupLayer.h"
 
-// A stand-in for a popup or page that is not built yet (tournaments, rank board, invitations,
-// VIP, shop, lottery): a closable window whose caption says which screen comes next. Listed as
-// a stand-in in docs/architecture.md; the screen that replaces it removes its use.
+// A stand-in for a popup or page that is not built yet (invitations, VIP, shop, lottery, bank):
+// a closable window whose caption says which screen comes next. Listed as a stand-in in
+// docs/architecture.md; the screen that replaces it removes its use.
 class ComingNextPopup : public PopupLayer {
 public:
     static constexpr const char* kCaptionName = "Caption";
@@ -19,6 +20,11 @@ public:
 
     const std::string& getCaption() const { return caption_; }
 
+    // Over the slot machine it holds the spins while open.
+    void onEnter() override;
+    void onExit() override;
+
 private:
     std::string caption_;
+    OverlayHold hold_;
 };

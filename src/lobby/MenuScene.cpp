@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account/LoginScene.h"
 #include "app/GameApplication.h"
 #include "device/AudioEngine.h"
 #include "device/LocalLanguage.h"
@@ -31,6 +32,8 @@
 #include "lobby/ComingNextPopup.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
+#include "tournament/RankLayer.h"
+#include "tournament/TournamentLayer.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 
@@ -56,7 +59,6 @@ constexpr float kBadgeDigitsRise = 12.0f;
 constexpr int kDigitWidth = 25;
 constexpr int kDigitHeight = 32;
 constexpr engine::Vec2 kLockPosition{100.0f, 100.0f};
-constexpr engine::Rect kBackgroundInsets{2.0f, 383.0f, 1.0f, 2.0f};
 
 // The scroll offset of the theme list, kept between lobbies so the list reopens where it was.
 engine::Vec2 savedOffset;
@@ -94,6 +96,7 @@ bool MenuScene::init() {
         return false;
     }
     clearCache();
+    LoginScene::clearCache();
     // The game's sheets and effects of the visit before go when the lobby comes back.
     GameScene::clearCache();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMenuSheet);
@@ -112,18 +115,7 @@ bool MenuScene::init() {
 }
 
 engine::Layer* MenuScene::createTopLayer() {
-    // The top bar's hosting point: CommonTopLayer::create(CTLParentMenu, true) takes this
-    // layer's place, with its background and bar, once it exists.
-    engine::Layer* host = engine::Layer::create();
-    host->setName(kTopLayerName);
-    host->setContentSize(getContentSize());
-    if (engine::NineSliceSprite* background =
-            engine::NineSliceSprite::createWithSpriteFrameName("home-bg.png", kBackgroundInsets)) {
-        background->setContentSize(getContentSize());
-        background->setPosition(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
-        host->addChild(background);
-    }
-    return host;
+    return CommonTopLayer::create(CTLParentMenu, true);
 }
 
 void MenuScene::addThemeList(engine::Layer& host) {
@@ -453,11 +445,11 @@ void MenuScene::addLockedListener(engine::Sprite& picture, int theme) {
 }
 
 void MenuScene::tournamentBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Tournaments");
+    TournamentLayer::open();
 }
 
 void MenuScene::rankBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {
-    showComingNext("Rank board");
+    RankLayer::open();
 }
 
 void MenuScene::inviteBtnTouchUpInside(engine::Ref*, engine::Control::EventType) {

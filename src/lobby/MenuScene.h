@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/TableViewDataSource.h"
+#include "lobby/CommonTopLayer.h"
 #include "lobby/TournamentCountdowns.h"
 #include "ui/ScreenConnection.h"
 
@@ -23,7 +24,7 @@ class TableView;
 // invitations and the bonus button. Polls "loadTournament" every 10 s while it is registered.
 class MenuScene : public engine::Scene, public engine::TableViewDataSource {
 public:
-    static constexpr const char* kTopLayerName = "TopLayer";
+    static constexpr const char* kTopLayerName = CommonTopLayer::kName;
     static constexpr const char* kThemeListName = "ThemeList";
     static constexpr const char* kBottomBarName = "BottomBar";
     static constexpr const char* kTournamentButtonName = "TournamentButton";
@@ -40,7 +41,7 @@ public:
     static constexpr float kPollSeconds = 10.0f;
     static constexpr float kBottomBarHeight = 125.0f;
     // The height the top bar takes at the top of the lobby.
-    static constexpr float kTopBarHeight = 80.0f;
+    static constexpr float kTopBarHeight = CommonTopLayer::kBarHeight;
     static constexpr float kCellWidth = 380.0f;
     static constexpr float kCoinPackageRise = 311.5f;
 
@@ -84,7 +85,7 @@ public:
 private:
     MenuScene() = default;
 
-    // The layer that hosts the top bar and carries the list and the bottom bar.
+    // The top bar, which carries the list and the bottom bar.
     engine::Layer* createTopLayer();
     void addThemeList(engine::Layer& host);
     void addBottomBar(engine::Layer& host);

@@ -23,8 +23,8 @@ void Server::serverHandshake() {
     ServerSession::serverHandshake();
 }
 
-void Server::login(Done done) {
-    ServerSession::login(std::move(done));
+void Server::login(Done done, const std::string& accessToken) {
+    ServerSession::login(std::move(done), accessToken);
 }
 
 void Server::loadInfo(Done done, bool showMask) {
@@ -32,8 +32,10 @@ void Server::loadInfo(Done done, bool showMask) {
 }
 
 void Server::changePassport(PassportType type, const std::string& account,
-                            const std::string& nickname, const std::string& pictureUrl, Done done) {
-    ServerSession::changePassport(type, account, nickname, pictureUrl, std::move(done));
+                            const std::string& nickname, const std::string& pictureUrl, Done done,
+                            const std::string& accessToken) {
+    ServerSession::changePassport(type, account, nickname, pictureUrl, std::move(done),
+                                  accessToken);
 }
 
 std::int64_t Server::getServerTime() {

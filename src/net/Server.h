@@ -49,17 +49,19 @@ public:
     static void serverHandshake();
     // Exchanges the stored account for the player's ID code and join time, then loads the
     // record; `done` runs once: false when the login fails, else the outcome of the load.
-    static void login(Done done);
+    // A social account sends the identity provider's `accessToken` ("tk") for the server to
+    // check; it is never stored.
+    static void login(Done done, const std::string& accessToken = {});
     // Loads the player record into the store with one durable save; the setters' events fire,
     // then `done(true)`, then "InfoLoad". An answer for another ID code than the one sent (and
     // still stored) changes nothing and gives false; without an ID code `done(false)` comes at
     // once and nothing is sent.
     static void loadInfo(Done done, bool showMask);
     // Stores the account, clears the ID code and logs in with the account; an empty account
-    // reports success without contacting the server.
+    // reports success without contacting the server. `accessToken` goes to the login only.
     static void changePassport(PassportType type, const std::string& account,
                                const std::string& nickname, const std::string& pictureUrl,
-                               Done done);
+                               Done done, const std::string& accessToken = {});
 
     // Server clock. The server's Unix time; 0 while no handshake told it.
     static std::int64_t getServerTime();

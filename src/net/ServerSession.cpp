@@ -169,10 +169,10 @@ void ServerSession::serverHandshake() {
         [lt](bool ok, const std::string& json) { onHandshakeAnswer(ok, json, lt); }, false, true);
 }
 
-void ServerSession::login(Done done) {
+void ServerSession::login(Done done, const std::string& accessToken) {
     const std::int64_t lt = unixNow();
     LoginAccount account = LoginAccount::stored();
-    const protocol::ParameterMap params{
+    protocol::ParameterMap params{
         {"pt", std::to_string(static_cast<int>(account.type))},
         {"pa", account.account},
         {"pn", CipherUtils::base64Encrypt(PlayerRecord::getPassportNickname(false))},
@@ -180,6 +180,9 @@ void ServerSession::login(Done done) {
         {"pf", kPlatformCode},
         {"lt", std::to_string(lt)},
     };
+    if (!accessToken.empty()) {
+        params.emplace("tk", accessToken);
+    }
     ServerTransport::connect(
         "login", params,
         [lt, account = std::move(account), done = std::move(done)](
@@ -204,7 +207,7 @@ void ServerSession::loadInfo(Done done, bool showMask) {
 
 void ServerSession::changePassport(PassportType type, const std::string& account,
                                    const std::string& nickname, const std::string& pictureUrl,
-                                   Done done) {
+                                   Done done, const std::string& accessToken) {
     RecordSaveBatch batch;
     const bool stored =
         PlayerRecord::setPassportType(type) && PlayerRecord::setPassportAccount(account) &&
@@ -218,7 +221,7 @@ void ServerSession::changePassport(PassportType type, const std::string& account
         report(done, true);
         return;
     }
-    login(std::move(done));
+    login(std::move(done), accessToken);
 }
 
 void ServerSession::serverDisconnect() {

@@ -1,25 +1,28 @@
 #include "ui/OverlayHold.h"
 
-#include "ui/HoldTarget.h"
+#include "engine/director/Director.h"
+#include "ui/Holdable.h"
 
-void OverlayHold::raise(engine::Scene* scene) {
-    if (scene_ != nullptr) {
+void OverlayHold::raise() {
+    if (held_ != nullptr) {
         return;
     }
-    auto* target = dynamic_cast<HoldTarget*>(scene);
-    if (target == nullptr) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* holdable = dynamic_cast<Holdable*>(running);
+    if (holdable == nullptr) {
         return;
     }
-    scene_ = scene;
-    target->raiseHold();
+    scene_ = running;
+    held_ = holdable;
+    held_->raiseHold();
 }
 
-void OverlayHold::lower() {
-    if (scene_ == nullptr) {
+void OverlayHold::release() {
+    if (held_ == nullptr) {
         return;
     }
-    // Cleared first: lowering may let the scene spin on, which may close this overlay again.
-    engine::RefPtr<engine::Scene> scene = std::move(scene_);
+    Holdable* held = held_;
+    held_ = nullptr;
+    held->releaseHold();
     scene_ = nullptr;
-    dynamic_cast<HoldTarget*>(scene.get())->lowerHold();
 }

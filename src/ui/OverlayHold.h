@@ -3,22 +3,25 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 
-// An overlay's pause of the game below it: `raise` remembers the scene it raised (when that
-// scene pauses behind overlays), and `lower` lowers that scene only, once, even when another
-// scene runs by then. An overlay that opened over a scene that does not pause lowers nothing.
+class Holdable;
+
+// One overlay's hold on the scene it covers: `raise` holds the running scene when it is
+// Holdable, `release` lets go of that same scene, also after another scene took its place.
+// Raising twice holds once, releasing without a hold does nothing, so an overlay never lowers
+// a count it did not raise.
 class OverlayHold {
 public:
     OverlayHold() = default;
     OverlayHold(const OverlayHold&) = delete;
     OverlayHold& operator=(const OverlayHold&) = delete;
-    ~OverlayHold() { lower(); }
+    ~OverlayHold() { release(); }
 
-    // Raises `scene`'s hold count when it is a HoldTarget; a second raise before a lower does
-    // nothing.
-    void raise(engine::Scene* scene);
-    void lower();
-    bool isRaised() const { return scene_ != nullptr; }
+    void raise();
+    void release();
+    bool isHolding() const { return held_ != nullptr; }
 
 private:
+    // Kept alive until released, so the release reaches the scene that was raised.
     engine::RefPtr<engine::Scene> scene_;
+    Holdable* held_ = nullptr;
 };

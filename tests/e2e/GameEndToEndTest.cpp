@@ -28,8 +28,8 @@
 #include "server/base/ManualClock.h"
 #include "server/math/GameMath.h"
 #include "server/math/WindowText.h"
-#include "server/store/Ledger.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
 #include "tests/support/FrameWait.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "tests/support/files/TemporaryDirectory.h"
@@ -168,6 +168,17 @@ protected:
         return spin;
     }
 
+    // A won bonus game or a level-up opens an overlay, which holds the machine: the player
+    // closes it (a bonus game's chips stay on the server) and the machine goes on.
+    static void closeOverlays(GameScene& scene) {
+        for (const auto& child : scene.getChildren()) {
+            if (child->getName() != GameScene::kLayerName) {
+                child->removeFromParent();
+                return;
+            }
+        }
+    }
+
     // One spin from the button to rest (free spins it won played out too); then the lines
     // shown and the cells are the server's, and the balance is the record's and the server's.
     void spinAndCompare(GameScene& scene, int gid) {
@@ -175,6 +186,7 @@ protected:
         scene.spinBtnTouch();
         std::vector<int> shownLines;
         ASSERT_TRUE(play([&] {
+            closeOverlays(scene);
             if (scene.getLineLayer()->getLines().size() > 0 &&
                 scene.getMachine().state() == SpinStateMachine::State::Presenting) {
                 shownLines = scene.getLineLayer()->getLines();
@@ -183,7 +195,9 @@ protected:
                    scene.getMachine().state() == SpinStateMachine::State::Rest &&
                    scene.getMachine().freeSpinCount() == 0 && counting_.inFlight() == 0;
         })) << "spin "
-            << before;
+            << before << " state " << static_cast<int>(scene.getMachine().state()) << " free "
+            << scene.getMachine().freeSpinCount() << " in flight " << counting_.inFlight()
+            << " children " << scene.getChildrenCount();
         const LastSpin spin = lastSpin();
         const server::SlotMachine& machine = *server::GameMath::builtIn().machine(gid);
         const auto window = server::WindowText::parse(spin.symbols, machine.theme().elementCount);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/SqlValue.h"
 #include "server/store/Store.h"
 #include "server/store/Transaction.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/store/PostgresConnection.h"
+#include "server/store/postgres/PostgresConnection.h"
 #include "tests/support/files/TemporaryDirectory.h"
 
 namespace server::testing {

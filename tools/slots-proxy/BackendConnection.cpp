@@ -43,11 +43,12 @@ bool BackendConnection::connect() {
 }
 
 std::optional<BackendConnection::Reply> BackendConnection::post(const std::string& target,
-                                                                const std::string& body) {
+                                                                const std::string& body,
+                                                                const std::string& forwardedFor) {
     if (!connected_ && !connect()) {
         return std::nullopt;
     }
-    auto reply = exchange(target, body);
+    auto reply = exchange(target, body, forwardedFor);
     if (!reply) {
         stream_.close();
         connected_ = false;
@@ -55,11 +56,12 @@ std::optional<BackendConnection::Reply> BackendConnection::post(const std::strin
     return reply;
 }
 
-std::optional<BackendConnection::Reply> BackendConnection::exchange(const std::string& target,
-                                                                    const std::string& body) {
+std::optional<BackendConnection::Reply> BackendConnection::exchange(
+    const std::string& target, const std::string& body, const std::string& forwardedFor) {
     http::request<http::string_body> request{http::verb::post, target, 11};
     request.set(http::field::host, backend_.host);
     request.set(http::field::content_type, "text/plain");
+    request.set("X-Forwarded-For", forwardedFor);
     request.keep_alive(true);
     request.body() = body;
     request.prepare_payload();

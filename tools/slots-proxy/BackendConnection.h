@@ -29,13 +29,16 @@ public:
 
     explicit BackendConnection(ProxyBackend backend);
 
-    // Posts `body` to `target`; nothing when the backend cannot be reached or does not answer
-    // in time (the connection is then closed and opened anew by the next exchange).
-    std::optional<Reply> post(const std::string& target, const std::string& body);
+    // Posts `body` to `target` with the X-Forwarded-For header `forwardedFor`; nothing when the
+    // backend cannot be reached or does not answer in time (the connection is then closed and
+    // opened anew by the next exchange).
+    std::optional<Reply> post(const std::string& target, const std::string& body,
+                              const std::string& forwardedFor);
 
 private:
     bool connect();
-    std::optional<Reply> exchange(const std::string& target, const std::string& body);
+    std::optional<Reply> exchange(const std::string& target, const std::string& body,
+                                  const std::string& forwardedFor);
     // Runs the operation `start` begins to its end on the connection's context.
     template <typename Start>
     boost::beast::error_code complete(Start start);

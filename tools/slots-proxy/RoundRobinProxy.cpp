@@ -5,6 +5,8 @@ namespace {
 
 // Every connection of the proxy comes from one address, the load clients' own.
 constexpr int kConnectionsPerAddress = 100'000;
+constexpr int kNotFound = 404;
+constexpr int kBadGateway = 502;
 
 server::HttpLimits proxyLimits() {
     server::HttpLimits limits;
@@ -18,8 +20,9 @@ RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int ioThrea
     : backends_(std::move(backends)) {
     server_ = std::make_unique<server::HttpServer>(
         [this](std::string_view endpoint, std::string_view body,
-               std::string_view) -> std::optional<std::string> {
-            auto reply = forward("/slots/" + std::string(endpoint) + ".do", std::string(body));
+               const server::RequestOrigin& origin) -> std::optional<std::string> {
+            auto reply = forward("/slots/" + std::string(endpoint) + ".do", std::string(body),
+                                 forwardedFor(origin));
             if (!reply) {
                 return std::nullopt;
             }
@@ -27,9 +30,14 @@ RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int ioThrea
         },
         ioThreads, logger_, proxyLimits());
     server_->addPost("(/.*)", [this](const server::WebRequest& request) {
-        auto reply = forward(request.captures.at(0), request.body);
+        const std::string& target = request.captures.at(0);
+        if (target.starts_with(kUnforwardedPrefix)) {
+            return server::WebResponse{kNotFound, "text/plain", "", {}};
+        }
+        auto reply = forward(target, request.body,
+                             forwardedFor({request.peerAddress, request.forwardedFor}));
         if (!reply) {
-            return server::WebResponse{502, "text/plain", "", {}};
+            return server::WebResponse{kBadGateway, "text/plain", "", {}};
         }
         return server::WebResponse{
             reply->status, std::move(reply->contentType), std::move(reply->body), {}};
@@ -40,8 +48,17 @@ RoundRobinProxy::~RoundRobinProxy() {
     stop();
 }
 
+std::string RoundRobinProxy::forwardedFor(const server::RequestOrigin& origin) {
+    std::string forwarded(origin.forwardedFor);
+    if (!forwarded.empty()) {
+        forwarded += ", ";
+    }
+    return forwarded.append(origin.peerAddress);
+}
+
 std::optional<BackendConnection::Reply> RoundRobinProxy::forward(const std::string& target,
-                                                                 const std::string& body) {
+                                                                 const std::string& body,
+                                                                 const std::string& forwardedFor) {
     // Each I/O thread keeps one keep-alive connection per backend.
     thread_local std::vector<std::unique_ptr<BackendConnection>> connections;
     if (connections.empty()) {
@@ -50,12 +67,12 @@ std::optional<BackendConnection::Reply> RoundRobinProxy::forward(const std::stri
         }
     }
     const std::size_t first = next_.fetch_add(1);
-    auto reply = connections[first % connections.size()]->post(target, body);
+    auto reply = connections[first % connections.size()]->post(target, body, forwardedFor);
     if (!reply) {
         // A keep-alive connection the backend had just closed, or a backend that is gone: the
         // next one gets the request. Sending a request twice is safe in this protocol, whose
         // server answers a repeated identical request with its first answer.
-        reply = connections[(first + 1) % connections.size()]->post(target, body);
+        reply = connections[(first + 1) % connections.size()]->post(target, body, forwardedFor);
     }
     return reply;
 }

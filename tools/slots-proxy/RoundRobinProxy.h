@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/base/Logger.h"
@@ -14,8 +15,11 @@ namespace tools {
 
 // A small HTTP proxy for running several slots-server instances as one: every POST goes to the
 // next backend in turn over a keep-alive connection of the I/O thread, and the backend's answer
-// goes back unchanged. Its clients meet the game server's own event-driven HTTP layer and
-// limits. For tests and load runs on loopback, not for production traffic.
+// goes back unchanged, with the client's address appended to X-Forwarded-For (which the
+// instances believe only from the proxies they are told to trust). Its clients meet the game
+// server's own event-driven HTTP layer and limits. The development identity provider is never
+// passed on: behind the proxy every request would look local to it. For tests and load runs on
+// loopback, not for production traffic.
 class RoundRobinProxy {
 public:
     RoundRobinProxy(std::vector<ProxyBackend> backends, int ioThreads);
@@ -28,10 +32,15 @@ public:
     std::optional<int> listen(const std::string& host, int port);
     void stop();
 
+    static constexpr std::string_view kUnforwardedPrefix = "/dev-identity";
+
 private:
+    // The origin's X-Forwarded-For with its peer appended, as proxies write it.
+    static std::string forwardedFor(const server::RequestOrigin& origin);
     // The next backend's reply to the request, or the one after it when that one fails.
     std::optional<BackendConnection::Reply> forward(const std::string& target,
-                                                    const std::string& body);
+                                                    const std::string& body,
+                                                    const std::string& forwardedFor);
 
     std::vector<ProxyBackend> backends_;
     std::atomic<std::size_t> next_{0};

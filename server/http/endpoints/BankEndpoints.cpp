@@ -6,7 +6,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/BankService.h"
+#include "server/services/economy/BankService.h"
 
 namespace server {
 
@@ -17,7 +17,7 @@ void BankEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer BankEndpoints::loadBank(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -39,7 +39,7 @@ Answer BankEndpoints::loadBank(const Request& request, Transaction& transaction)
 
 Answer BankEndpoints::bankCash(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto type = reader.integer("type", 1, 2);
     if (reader.failed()) {
         return Answer::fail(reader.reason());

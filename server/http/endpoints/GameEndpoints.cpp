@@ -6,15 +6,13 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/BonusService.h"
-#include "server/services/GameInfoService.h"
-#include "server/services/SpinService.h"
+#include "server/services/play/BonusService.h"
+#include "server/services/play/GameInfoService.h"
+#include "server/services/play/SpinService.h"
 
 namespace server {
 namespace {
 
-constexpr std::size_t kMaxIdCodeLength = 32;
-constexpr std::int64_t kMaxThemeNumber = 999;
 constexpr std::int64_t kMaxLineCount = 999;
 // "0.500000" and the like; long enough for every bet the themes have.
 constexpr std::size_t kMaxBetLength = 24;
@@ -85,12 +83,12 @@ void GameEndpoints::addTo(Dispatcher& dispatcher, const GameMath& math, RandomSo
 Answer GameEndpoints::loadGameInfo(const Request& request, Transaction& transaction,
                                    const ThemeCatalog& catalog) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", kMaxIdCodeLength);
-    const auto gid = reader.integer("gid", 1, kMaxThemeNumber);
+    const auto idCode = reader.idCode("me");
+    const auto gid = reader.theme("gid");
     if (reader.failed()) {
         return Answer::fail(reader.reason());
     }
-    const auto theme = GameInfoService::load(transaction, catalog, *idCode, static_cast<int>(*gid));
+    const auto theme = GameInfoService::load(transaction, catalog, *idCode, *gid);
     if (!theme) {
         return Answer::fail(theme.reason());
     }
@@ -107,8 +105,8 @@ Answer GameEndpoints::loadGameInfo(const Request& request, Transaction& transact
 Answer GameEndpoints::spin(const Request& request, Transaction& transaction,
                            const SpinService& spins) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", kMaxIdCodeLength);
-    const auto gid = reader.integer("game", 1, kMaxThemeNumber);
+    const auto idCode = reader.idCode("uid");
+    const auto gid = reader.theme("game");
     const auto lineCount = reader.integer("line", 1, kMaxLineCount);
     const auto freeSpin = reader.integer("fs", 0, 1);
     if (reader.failed()) {
@@ -118,8 +116,8 @@ Answer GameEndpoints::spin(const Request& request, Transaction& transaction,
     if (!bet) {
         return Answer::fail(reader.failed() ? reader.reason() : "invalid_parameter:bet");
     }
-    const SpinRequest spinRequest{*idCode, static_cast<int>(*gid), static_cast<int>(*lineCount),
-                                  *bet, *freeSpin == 1};
+    const SpinRequest spinRequest{*idCode, *gid, static_cast<int>(*lineCount), *bet,
+                                  *freeSpin == 1};
     const auto result = spins.spin(transaction, spinRequest, request.now);
     if (!result) {
         return Answer::fail(result.reason());
@@ -145,12 +143,12 @@ Answer GameEndpoints::spin(const Request& request, Transaction& transaction,
 Answer GameEndpoints::loadScatterAndBonus(const Request& request, Store& store,
                                           const BonusService& bonuses) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", kMaxIdCodeLength);
-    const auto gid = reader.integer("game", 1, kMaxThemeNumber);
+    const auto idCode = reader.idCode("me");
+    const auto gid = reader.theme("game");
     if (reader.failed()) {
         return Answer::fail(reader.reason());
     }
-    const auto features = bonuses.pending(store, *idCode, static_cast<int>(*gid), request.now);
+    const auto features = bonuses.pending(store, *idCode, *gid, request.now);
     if (!features) {
         return Answer::fail(features.reason());
     }
@@ -175,8 +173,8 @@ Answer GameEndpoints::loadScatterAndBonus(const Request& request, Store& store,
 Answer GameEndpoints::bonus(const Request& request, Transaction& transaction,
                             const BonusService& bonuses) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", kMaxIdCodeLength);
-    const auto gid = reader.integer("game", 1, kMaxThemeNumber);
+    const auto idCode = reader.idCode("uid");
+    const auto gid = reader.theme("game");
     const auto elems = reader.text("elems", kMaxStakeLength);
     const auto freePlay = reader.integer("fs", 0, 1);
     if (reader.failed()) {
@@ -186,8 +184,7 @@ Answer GameEndpoints::bonus(const Request& request, Transaction& transaction,
     if (!stake) {
         return Answer::fail("invalid_parameter:elems");
     }
-    const auto play = bonuses.play(transaction, *idCode, static_cast<int>(*gid), *stake,
-                                   *freePlay == 1, request.now);
+    const auto play = bonuses.play(transaction, *idCode, *gid, *stake, *freePlay == 1, request.now);
     if (!play) {
         return Answer::fail(play.reason());
     }

@@ -6,7 +6,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/InvitationService.h"
+#include "server/services/economy/InvitationService.h"
 
 namespace server {
 namespace {
@@ -24,7 +24,7 @@ void InvitationEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer InvitationEndpoints::loadInvitee(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -41,7 +41,7 @@ Answer InvitationEndpoints::loadInvitee(const Request& request, Transaction& tra
 
 Answer InvitationEndpoints::acceptInvitation(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto code = reader.text("code", kMaxTypedCodeLength);
     if (reader.failed()) {
         return Answer::fail(reader.reason());
@@ -54,12 +54,17 @@ Answer InvitationEndpoints::acceptInvitation(const Request& request, Transaction
     answer.setString("me", *idCode)
         .setString("result", acceptance->result)
         .setString("inviter", protocol::Base64::encode(acceptance->inviterNickname));
+    // A code that named nothing is a guess of the client's address too, whichever account it
+    // used.
+    if (acceptance->result == "no") {
+        answer.markGuess();
+    }
     return answer;
 }
 
 Answer InvitationEndpoints::getReward(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }

@@ -5,8 +5,8 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/LotteryService.h"
 #include "server/services/RandomSource.h"
+#include "server/services/economy/LotteryService.h"
 
 namespace server {
 
@@ -19,7 +19,7 @@ void LotteryEndpoints::addTo(Dispatcher& dispatcher, RandomSource& random) {
 Answer LotteryEndpoints::lottery(const Request& request, Transaction& transaction,
                                  RandomSource& random) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto stage = reader.integer("type", LotteryService::kStageOne, LotteryService::kStageTwo);
     if (reader.failed()) {
         return Answer::fail(reader.reason());

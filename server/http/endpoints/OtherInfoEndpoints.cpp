@@ -7,14 +7,10 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/OtherInfoService.h"
+#include "server/services/social/OtherInfoService.h"
 
 namespace server {
-namespace {
-
-constexpr std::size_t kMaxIdCodeLength = 32;
-
-}  // namespace
+namespace {}  // namespace
 
 void OtherInfoEndpoints::addTo(Dispatcher& dispatcher) {
     dispatcher.addCustom("loadOtherInfo", &OtherInfoEndpoints::loadOtherInfo);
@@ -23,7 +19,7 @@ void OtherInfoEndpoints::addTo(Dispatcher& dispatcher) {
 Answer OtherInfoEndpoints::loadOtherInfo(const Request& request, Store& store) {
     ParameterReader reader(request.parameters);
     // The client polls before its login too, then with an empty "me".
-    const auto idCode = reader.text("me", kMaxIdCodeLength);
+    const auto idCode = reader.idCodeOrEmpty("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }

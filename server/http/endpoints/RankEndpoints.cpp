@@ -7,13 +7,12 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/LeaderboardService.h"
-#include "server/store/PlayerRepository.h"
+#include "server/services/social/LeaderboardService.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {
 
-constexpr std::size_t kMaxIdCodeLength = 32;
 constexpr int kRichesCategory = 1;
 constexpr int kTopWinCategory = 3;
 
@@ -34,7 +33,7 @@ void RankEndpoints::addTo(Dispatcher& dispatcher, const AvatarLinks& links) {
 
 Answer RankEndpoints::loadRank(const Request& request, Store& store, const AvatarLinks& links) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto category = reader.integer("what", 0, LeaderboardRepository::kCategories - 1);
     if (reader.failed()) {
         return Answer::fail(reader.reason());

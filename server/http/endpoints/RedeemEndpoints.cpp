@@ -3,7 +3,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/RedeemService.h"
+#include "server/services/economy/RedeemService.h"
 
 namespace server {
 namespace {
@@ -19,7 +19,7 @@ void RedeemEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer RedeemEndpoints::redeem(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("uid");
     const auto code = reader.text("code", kMaxTypedCodeLength);
     if (reader.failed()) {
         return Answer::fail(reader.reason());
@@ -30,6 +30,11 @@ Answer RedeemEndpoints::redeem(const Request& request, Transaction& transaction)
     }
     Answer answer = RewardAnswer::credit(request, *idCode, redemption->credit);
     answer.setString("result", redemption->result);
+    // A code that named nothing is a guess of the client's address too, whichever account it
+    // used.
+    if (redemption->result == "no") {
+        answer.markGuess();
+    }
     return answer;
 }
 

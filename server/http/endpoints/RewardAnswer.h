@@ -5,16 +5,13 @@
 
 #include "server/http/Answer.h"
 #include "server/http/Request.h"
-#include "server/services/CoinCredit.h"
+#include "server/services/economy/CoinCredit.h"
 
 namespace server {
 
 // The shared shape of the economy endpoints' answers.
 class RewardAnswer {
 public:
-    // ID codes are 8 characters; anything much longer is refused unread.
-    static constexpr std::size_t kMaxIdCodeLength = 32;
-
     // An answer that credits coins: "uid" and "lt" echo the request (the client accepts a credit
     // only when both match), "coins" is the amount paid.
     static Answer credit(const Request& request, std::string_view idCode, const CoinCredit& credit);

@@ -3,8 +3,8 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/ShopRewardService.h"
-#include "server/services/TimeBonusService.h"
+#include "server/services/economy/ShopRewardService.h"
+#include "server/services/economy/TimeBonusService.h"
 
 namespace server {
 namespace {
@@ -35,7 +35,7 @@ void RewardEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer RewardEndpoints::timeBonus(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -48,7 +48,7 @@ Answer RewardEndpoints::timeBonus(const Request& request, Transaction& transacti
 
 Answer RewardEndpoints::reward(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto what = reader.integer("what", 1, 4);
     const auto version = reader.text("version", kMaxVersionLength);
     if (reader.failed()) {

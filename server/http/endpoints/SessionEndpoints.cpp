@@ -6,7 +6,9 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/SessionService.h"
+#include "server/services/session/DevIdentityService.h"
+#include "server/services/session/NicknameCleaner.h"
+#include "server/services/session/SessionService.h"
 
 namespace server {
 namespace {
@@ -15,11 +17,7 @@ constexpr std::size_t kMaxDeviceIdLength = 128;
 constexpr std::size_t kMaxAccountLength = 128;
 constexpr std::size_t kMaxNicknameBytes = 128;
 constexpr std::size_t kMaxPictureUrlBytes = 1024;
-constexpr std::size_t kMaxIdCodeLength = 32;
-
-bool isPictureUrl(std::string_view url) {
-    return url.empty() || url.starts_with("https://") || url.starts_with("http://");
-}
+constexpr std::size_t kMaxAccessTokenLength = 128;
 
 std::string decimal(std::int64_t value) {
     return std::to_string(value);
@@ -27,9 +25,12 @@ std::string decimal(std::int64_t value) {
 
 }  // namespace
 
-void SessionEndpoints::addTo(Dispatcher& dispatcher) {
+void SessionEndpoints::addTo(Dispatcher& dispatcher, bool devIdentity, PictureUrlPolicy pictures) {
     dispatcher.addCustom("handshake", &SessionEndpoints::handshake);
-    dispatcher.addCommand("login", &SessionEndpoints::login);
+    dispatcher.addCommand("login", [devIdentity, pictures = std::move(pictures)](
+                                       const Request& request, Transaction& transaction) {
+        return login(pictures, devIdentity, request, transaction);
+    });
     dispatcher.addQuery("loadinfo", &SessionEndpoints::loadInfo);
 }
 
@@ -41,17 +42,30 @@ Answer SessionEndpoints::handshake(const Request& request, Store& store) {
     if (!deviceId || !ParameterReader::isPlainUtf8(*deviceId)) {
         return Answer::fail(reader.failed() ? reader.reason() : "invalid_parameter:did");
     }
-    if (!deviceId->empty() && !SessionService::greetDevice(store, *deviceId, request.now)) {
-        return Answer::fail("store_failed");
+    bool noted = false;
+    if (!deviceId->empty()) {
+        const auto due = SessionService::deviceNoteDue(store, *deviceId, request.now);
+        if (!due) {
+            return Answer::fail("store_failed");
+        }
+        // An address out of anonymous writes still learns the clock; its device waits.
+        noted = *due && request.mayWriteAnonymously;
+        if (noted && !SessionService::noteDevice(store, *deviceId, request.now)) {
+            return Answer::fail("store_failed");
+        }
     }
     Answer answer = Answer::ok();
+    if (noted) {
+        answer.markAnonymousWrite();
+    }
     answer.setString("time", decimal(request.now))
         .setString("did", *deviceId)
         .setString("lt", decimal(request.clientTime));
     return answer;
 }
 
-Answer SessionEndpoints::login(const Request& request, Transaction& transaction) {
+Answer SessionEndpoints::login(const PictureUrlPolicy& pictures, bool devIdentity,
+                               const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
     const auto type = reader.integer("pt", 0, 9);
     const auto account = reader.token("pa", kMaxAccountLength);
@@ -65,25 +79,54 @@ Answer SessionEndpoints::login(const Request& request, Transaction& transaction)
     if (*type != Passport::kGuest && *type != Passport::kFacebook) {
         return Answer::fail("unsupported_passport");
     }
-    if (!isPictureUrl(*pictureUrl)) {
+    if (!pictures.accepts(*pictureUrl)) {
         return Answer::fail("invalid_parameter:pi");
     }
-    const Passport passport{static_cast<int>(*type), std::string(*account), *nickname, *pictureUrl,
+    if (*type == Passport::kFacebook) {
+        if (const auto refusal = socialRefusal(request, transaction, *account, devIdentity);
+            !refusal.empty()) {
+            return Answer::fail(refusal);
+        }
+    }
+    const Passport passport{static_cast<int>(*type), std::string(*account),
+                            NicknameCleaner::clean(*nickname), *pictureUrl,
                             static_cast<int>(*platform)};
     const auto result = SessionService::login(transaction, passport, request.now);
     if (!result) {
         return Answer::fail(result.reason());
     }
+    // No one vouches for a new account: the address's budget decides (the refusal rolls the
+    // account back).
+    if (result->newPlayer && !request.mayWriteAnonymously) {
+        return Answer::fail("rate_limited");
+    }
     Answer answer = Answer::ok();
+    if (result->newPlayer) {
+        answer.markAnonymousWrite();
+    }
     answer.setString("uid", result->idCode)
         .setString("time", decimal(result->joinTime))
         .setString("lt", decimal(request.clientTime));
     return answer;
 }
 
+std::string SessionEndpoints::socialRefusal(const Request& request, Transaction& transaction,
+                                            std::string_view account, bool devIdentity) {
+    if (!devIdentity) {
+        return "unverifiable_social_login";
+    }
+    ParameterReader reader(request.parameters);
+    const auto token = reader.token("tk", kMaxAccessTokenLength);
+    if (!token) {
+        return reader.reason();
+    }
+    const auto identity = DevIdentityService::authorize(transaction, account, *token, request.now);
+    return identity ? std::string() : std::string(identity.reason());
+}
+
 Answer SessionEndpoints::loadInfo(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("uid", kMaxIdCodeLength);
+    const auto idCode = reader.idCode("uid");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "server/services/session/PictureUrlPolicy.h"
+
 namespace server {
 
 class Answer;
@@ -12,11 +17,19 @@ struct Request;
 // record.
 class SessionEndpoints {
 public:
-    static void addTo(Dispatcher& dispatcher);
+    // `devIdentity`: the development identity provider checks the social accounts' tokens;
+    // without it no social login can be checked, so every one is refused. `pictures` decides
+    // which picture URLs a login may name.
+    static void addTo(Dispatcher& dispatcher, bool devIdentity, PictureUrlPolicy pictures);
 
 private:
     static Answer handshake(const Request& request, Store& store);
-    static Answer login(const Request& request, Transaction& transaction);
+    static Answer login(const PictureUrlPolicy& pictures, bool devIdentity, const Request& request,
+                        Transaction& transaction);
+    // A social account signs in only with a token of its own from the identity provider ("tk"):
+    // its user identifier is public. The refusal's reason, or "" when the token vouches for it.
+    static std::string socialRefusal(const Request& request, Transaction& transaction,
+                                     std::string_view account, bool devIdentity);
     static Answer loadInfo(const Request& request, Transaction& transaction);
 };
 

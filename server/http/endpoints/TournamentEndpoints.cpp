@@ -7,16 +7,13 @@
 #include "server/http/Answer.h"
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
-#include "server/services/TournamentPrizes.h"
-#include "server/services/TournamentService.h"
-#include "server/services/TournamentSettlement.h"
-#include "server/store/PlayerRepository.h"
+#include "server/services/social/TournamentPrizes.h"
+#include "server/services/social/TournamentService.h"
+#include "server/services/social/TournamentSettlement.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server {
 namespace {
-
-constexpr std::size_t kMaxIdCodeLength = 32;
-constexpr std::int64_t kMaxTheme = 99;
 
 std::string decimal(std::int64_t value) {
     return std::to_string(value);
@@ -79,7 +76,7 @@ void TournamentEndpoints::addTo(Dispatcher& dispatcher, const AvatarLinks& links
 
 Answer TournamentEndpoints::loadTournament(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -103,7 +100,7 @@ Answer TournamentEndpoints::loadTournament(const Request& request, Transaction& 
 
 Answer TournamentEndpoints::loadHistory(const Request& request, Store& store) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -141,8 +138,8 @@ Answer TournamentEndpoints::loadHistory(const Request& request, Store& store) {
 Answer TournamentEndpoints::loadTournamentRank(const Request& request, Transaction& transaction,
                                                const AvatarLinks& links) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", kMaxIdCodeLength);
-    const auto gid = reader.integer("game", 1, kMaxTheme);
+    const auto idCode = reader.idCode("me");
+    const auto gid = reader.theme("game");
     if (reader.failed()) {
         return Answer::fail(reader.reason());
     }
@@ -150,8 +147,7 @@ Answer TournamentEndpoints::loadTournamentRank(const Request& request, Transacti
     if (!playerId) {
         return Answer::fail("unknown_player");
     }
-    const auto board =
-        TournamentService::board(transaction, static_cast<int>(*gid), *playerId, request.now);
+    const auto board = TournamentService::board(transaction, *gid, *playerId, request.now);
     if (!board) {
         return Answer::fail(board.reason());
     }

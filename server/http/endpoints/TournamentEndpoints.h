@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/services/AvatarLinks.h"
+#include "server/services/avatars/AvatarLinks.h"
 
 namespace server {
 

@@ -5,7 +5,7 @@
 #include "server/http/Dispatcher.h"
 #include "server/http/ParameterReader.h"
 #include "server/http/endpoints/RewardAnswer.h"
-#include "server/services/VipService.h"
+#include "server/services/economy/VipService.h"
 
 namespace server {
 
@@ -16,7 +16,7 @@ void VipEndpoints::addTo(Dispatcher& dispatcher) {
 
 Answer VipEndpoints::loadVip(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     if (!idCode) {
         return Answer::fail(reader.reason());
     }
@@ -39,7 +39,7 @@ Answer VipEndpoints::loadVip(const Request& request, Transaction& transaction) {
 
 Answer VipEndpoints::vipDaily(const Request& request, Transaction& transaction) {
     ParameterReader reader(request.parameters);
-    const auto idCode = reader.token("me", RewardAnswer::kMaxIdCodeLength);
+    const auto idCode = reader.idCode("me");
     const auto type = reader.integer("type", 1, 2);
     if (reader.failed()) {
         return Answer::fail(reader.reason());

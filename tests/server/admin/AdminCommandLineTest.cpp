@@ -12,10 +12,10 @@
 #include "server/base/Coins.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
-#include "server/services/SessionService.h"
-#include "server/store/Ledger.h"
+#include "server/services/session/SessionService.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
+#include "server/store/economy/Ledger.h"
 
 namespace server::testing {
 namespace {
@@ -63,8 +63,11 @@ protected:
 };
 
 TEST_F(AdminCommandLineTest, CreatedCodesAreStoredAndPrinted) {
+    const Run guessable = admin({"create-code", "--coins", "5", "--code", "xmas-2026"});
+    EXPECT_EQ(guessable.status, 1) << "a chosen code of 8 characters needs --force";
+    EXPECT_NE(guessable.err.find("refused: short_code"), std::string::npos) << guessable.err;
     const Run fixed = admin({"create-code", "--coins", "2500.5", "--uses", "3", "--expires-in-days",
-                             "7", "--code", "xmas-2026"});
+                             "7", "--code", "xmas-2026", "--force"});
     ASSERT_EQ(fixed.status, 0) << fixed.err;
     EXPECT_EQ(fixed.out, "XMAS2026 coins=2500.5 uses=3 expires=2027-01-22T08:00:00Z\n");
     EXPECT_EQ(scalar("SELECT coins FROM redeem_codes WHERE code = 'XMAS2026'"),
@@ -83,8 +86,10 @@ TEST_F(AdminCommandLineTest, CreatedCodesAreStoredAndPrinted) {
     EXPECT_EQ(printed, 3);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM redeem_codes"), 4);
 
-    EXPECT_EQ(admin({"create-code", "--coins", "5", "--code", "XMAS2026"}).status, 1)
+    EXPECT_EQ(admin({"create-code", "--coins", "5", "--code", "XMAS2026", "--force"}).status, 1)
         << "the code exists";
+    EXPECT_EQ(admin({"create-code", "--coins", "5", "--code", "spring-2027-coins"}).status, 0)
+        << "a code of 10 characters or more needs no --force";
     EXPECT_EQ(admin({"create-code", "--coins", "0"}).status, 1);
     EXPECT_EQ(admin({"create-code", "--coins", "5", "--code", "X", "--count", "2"}).status, 2);
 }

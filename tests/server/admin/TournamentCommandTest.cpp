@@ -10,8 +10,8 @@
 #include "server/admin/AdminCommandLine.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
-#include "server/services/SessionService.h"
-#include "server/services/TournamentScoring.h"
+#include "server/services/session/SessionService.h"
+#include "server/services/social/TournamentScoring.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
 

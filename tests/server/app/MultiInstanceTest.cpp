@@ -14,8 +14,8 @@
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
-#include "server/store/Ledger.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
 
 namespace server::testing {
 namespace {

@@ -45,14 +45,35 @@ TEST_F(ServerCommandLineTest, DefaultsMatchTheClientsBuiltInServer) {
     EXPECT_EQ(commandLine.settings.cipherPass, config::kCipherPass);
 }
 
-TEST_F(ServerCommandLineTest, PlayersAreRateLimitedByDefaultAndAddressesOnRequest) {
+// Every route is limited per address by default: guessing ID codes or making accounts from one
+// machine needs no player's budget.
+TEST_F(ServerCommandLineTest, PlayersAndAddressesAreRateLimitedByDefault) {
     const auto defaults = parse({});
+    const ClientLimits& limits = defaults.settings.clients;
     EXPECT_GT(defaults.settings.playerRequestsPerSecond, 0);
-    EXPECT_EQ(defaults.settings.addressRequestsPerSecond, 0);
-    const auto chosen = parse({"--player-rate", "0", "--address-rate", "250"});
+    EXPECT_GT(limits.requestsPerSecond, 0);
+    EXPECT_GT(limits.guessesPerMinute, 0);
+    EXPECT_GT(limits.anonymousWritesPerMinute, 0);
+    EXPECT_TRUE(limits.trustedProxies.empty()) << "no forwarded address counts unless configured";
+    const auto chosen = parse({"--player-rate", "0", "--address-rate", "250", "--guess-rate", "3",
+                               "--anonymous-write-rate", "0", "--trusted-proxy", "10.0.0.2",
+                               "--trusted-proxy", "::1"});
     EXPECT_EQ(chosen.settings.playerRequestsPerSecond, 0);
-    EXPECT_EQ(chosen.settings.addressRequestsPerSecond, 250);
+    EXPECT_EQ(chosen.settings.clients.requestsPerSecond, 250);
+    EXPECT_EQ(chosen.settings.clients.guessesPerMinute, 3);
+    EXPECT_EQ(chosen.settings.clients.anonymousWritesPerMinute, 0);
+    EXPECT_EQ(chosen.settings.clients.trustedProxies,
+              (std::vector<std::string>{"10.0.0.2", "::1"}));
     EXPECT_TRUE(parse({"--player-rate", "-1"}).exitCode);
+}
+
+// "auto" is decided per request, so a server on 0.0.0.0 behind a local proxy still refuses
+// forwarded and remote requests.
+TEST_F(ServerCommandLineTest, TheIdentityProviderIsLeftToEachRequestsPeerUnlessChosen) {
+    EXPECT_EQ(parse({"--listen", "0.0.0.0:8480"}).settings.devIdentity,
+              DevIdentityAccess::LoopbackPeers);
+    EXPECT_EQ(parse({"--dev-identity", "on"}).settings.devIdentity, DevIdentityAccess::Everyone);
+    EXPECT_EQ(parse({"--dev-identity", "off"}).settings.devIdentity, DevIdentityAccess::Off);
 }
 
 TEST_F(ServerCommandLineTest, TheCommandLineOverridesTheSettingsFile) {

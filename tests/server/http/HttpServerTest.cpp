@@ -36,8 +36,8 @@ HttpLimits shortLimits() {
 }
 
 // An HttpServer on one I/O thread, so that any connection holding a thread would stop every
-// other one: the game endpoint echoes its endpoint, body and peer address; GET /peer answers
-// the peer address; GET /held waits until release().
+// other one: the game endpoint echoes its endpoint, body, peer address and X-Forwarded-For;
+// GET /peer answers the peer address and X-Forwarded-For; GET /held waits until release().
 class HttpServerTest : public ::testing::Test {
 protected:
     void SetUp() override { start(shortLimits()); }
@@ -48,13 +48,15 @@ protected:
 
     void start(const HttpLimits& limits) {
         server_ = std::make_unique<HttpServer>(
-            [](std::string_view endpoint, std::string_view body, std::string_view peer) {
+            [](std::string_view endpoint, std::string_view body, const RequestOrigin& origin) {
                 return std::optional<std::string>(std::string(endpoint) + "|" + std::string(body) +
-                                                  "|" + std::string(peer));
+                                                  "|" + std::string(origin.peerAddress) + "|" +
+                                                  std::string(origin.forwardedFor));
             },
             1, Logger::silent(), limits);
         server_->addGet("/peer", [](const WebRequest& request) {
-            return WebResponse{200, "text/plain", request.peerAddress, {}};
+            return WebResponse{
+                200, "text/plain", request.peerAddress + "|" + request.forwardedFor, {}};
         });
         server_->addGet("/held", [this](const WebRequest&) {
             std::unique_lock lock(mutex_);
@@ -96,11 +98,25 @@ TEST_F(HttpServerTest, AnswersTheGameEndpointWithThePeerAddress) {
     ASSERT_TRUE(socket.connected());
     const std::string answer = echo(socket, "sealed");
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
-    EXPECT_TRUE(answer.ends_with("\r\n\r\necho|sealed|127.0.0.2")) << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\necho|sealed|127.0.0.2|")) << answer;
     ASSERT_TRUE(socket.send(httpRequest("GET", "/peer", "")));
-    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("\r\n\r\n127.0.0.2"));
+    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("\r\n\r\n127.0.0.2|"));
     ASSERT_TRUE(socket.send(httpRequest("GET", "/nowhere", "")));
     EXPECT_TRUE(socket.readAnswer(kAnswerWait).starts_with("HTTP/1.1 404"));
+}
+
+// A proxy may add a field of its own after the client's instead of extending it: the fields
+// count as one list in their order, whose last entry is the proxy's.
+TEST_F(HttpServerTest, EveryForwardedForFieldReachesTheRoutesInOrder) {
+    LoopbackSocket socket(port_);
+    ASSERT_TRUE(socket.connected());
+    const std::string fields =
+        "X-Forwarded-For: 203.0.113.9\r\nX-Forwarded-For: 198.51.100.4, 127.0.0.9\r\n";
+    ASSERT_TRUE(socket.send(httpRequest("POST", "/slots/echo.do", "sealed", fields)));
+    const std::string answer = socket.readAnswer(kAnswerWait);
+    EXPECT_TRUE(answer.ends_with("|127.0.0.1|203.0.113.9, 198.51.100.4, 127.0.0.9")) << answer;
+    ASSERT_TRUE(socket.send(httpRequest("GET", "/peer", "", "x-forwarded-for: 203.0.113.9\r\n")));
+    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("\r\n\r\n127.0.0.1|203.0.113.9"));
 }
 
 // Requests the transport refuses from their headers alone, before any body is read; each is
@@ -146,7 +162,7 @@ TEST_F(HttpServerTest, RefusesRequestsItWillNotReadWithTheirStatus) {
 TEST_F(HttpServerTest, BodiesWithinTheLimitAreServed) {
     LoopbackSocket socket(port_);
     const std::string body(1024, 'b');
-    EXPECT_TRUE(echo(socket, body).ends_with("echo|" + body + "|127.0.0.1"));
+    EXPECT_TRUE(echo(socket, body).ends_with("echo|" + body + "|127.0.0.1|"));
 }
 
 TEST_F(HttpServerTest, SlowSenderIsCutAtTheDeadlineWhileOthersAreServed) {
@@ -165,7 +181,7 @@ TEST_F(HttpServerTest, SlowSenderIsCutAtTheDeadlineWhileOthersAreServed) {
     });
     // The only I/O thread is not held by the slow sender.
     LoopbackSocket normal(port_);
-    EXPECT_TRUE(echo(normal).ends_with("echo|ping|127.0.0.1"));
+    EXPECT_TRUE(echo(normal).ends_with("echo|ping|127.0.0.1|"));
     trickle.join();
     EXPECT_TRUE(slow.closedWithin(kSlack));
     EXPECT_LT(std::chrono::steady_clock::now() - started, kDeadline + kSlack);
@@ -185,7 +201,7 @@ TEST_F(HttpServerTest, KeepAliveServesRequestsOneAfterAnother) {
     LoopbackSocket socket(port_);
     for (int request = 0; request < 3; ++request) {
         EXPECT_TRUE(echo(socket, std::to_string(request))
-                        .ends_with(std::to_string(request) + "|127.0.0.1"));
+                        .ends_with(std::to_string(request) + "|127.0.0.1|"));
     }
 }
 
@@ -214,7 +230,7 @@ TEST_F(HttpServerTest, HalfClosedClientStillGetsItsAnswer) {
     LoopbackSocket socket(port_);
     ASSERT_TRUE(socket.send(httpRequest("POST", "/slots/echo.do", "last")));
     socket.shutdownWrite();
-    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("echo|last|127.0.0.1"));
+    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("echo|last|127.0.0.1|"));
     EXPECT_TRUE(socket.closedWithin(kSlack));
 }
 
@@ -225,7 +241,7 @@ TEST_F(HttpServerTest, ExpectContinueIsAnsweredBeforeTheBodyIsRead) {
                     "Expect: 100-continue\r\n\r\n"));
     EXPECT_TRUE(socket.readAnswer(kAnswerWait).starts_with("HTTP/1.1 100 Continue"));
     ASSERT_TRUE(socket.send("body"));
-    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("echo|body|127.0.0.1"));
+    EXPECT_TRUE(socket.readAnswer(kAnswerWait).ends_with("echo|body|127.0.0.1|"));
 }
 
 // While the only I/O thread is held, nothing is accepted: every handshake of the burst must fit

@@ -30,6 +30,38 @@ TEST(ParameterReaderTest, IntegersAreStrictDecimalWithinTheirRange) {
     EXPECT_EQ(ranged.reason(), "invalid_parameter:big");  // the first problem is kept
 }
 
+TEST(ParameterReaderTest, IdCodesHaveTheGeneratorsFormInEitherLength) {
+    const protocol::ParameterMap parameters{
+        {"new", "K7P2QX9MABCDE"},      {"old", "K7P2QX9M"},   {"empty", ""},
+        {"lower", "k7p2qx9m"},         {"nine", "K7P2QX9MA"}, {"lookalike", "K7P2QX9O"},
+        {"long", std::string(40, 'A')}};
+    ParameterReader reader(parameters);
+    EXPECT_EQ(reader.idCode("new"), "K7P2QX9MABCDE");
+    EXPECT_EQ(reader.idCode("old"), "K7P2QX9M");
+    EXPECT_EQ(reader.idCodeOrEmpty("empty"), "");
+    EXPECT_FALSE(reader.failed());
+    for (const char* key : {"empty", "lower", "nine", "lookalike", "long"}) {
+        ParameterReader strict(parameters);
+        EXPECT_FALSE(strict.idCode(key)) << key;
+        EXPECT_EQ(strict.reason(), std::string("invalid_parameter:") + key);
+    }
+}
+
+// Every endpoint that names a theme reads it within the catalogue's own range.
+TEST(ParameterReaderTest, ThemeNumbersRunOverTheCataloguesWholeRange) {
+    const protocol::ParameterMap parameters{
+        {"first", "1"}, {"three", "150"}, {"last", "1000"}, {"zero", "0"}, {"beyond", "1001"}};
+    ParameterReader reader(parameters);
+    EXPECT_EQ(reader.theme("first"), 1);
+    EXPECT_EQ(reader.theme("three"), 150);
+    EXPECT_EQ(reader.theme("last"), 1000);
+    EXPECT_FALSE(reader.failed());
+    for (const char* key : {"zero", "beyond"}) {
+        ParameterReader strict(parameters);
+        EXPECT_FALSE(strict.theme(key)) << key;
+    }
+}
+
 TEST(ParameterReaderTest, MissingParametersAreNamedInTheReason) {
     const protocol::ParameterMap none;
     ParameterReader reader(none);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/Base64.h"
 #include "server/base/Logger.h"
 
 namespace server::testing {
@@ -14,18 +15,29 @@ TestServer::TestServer(RandomSource& randomSource) {
     start(&randomSource);
 }
 
-TestServer::TestServer(const std::function<void(GameServerSettings&)>& adjust) {
-    start(nullptr, adjust);
+TestServer::TestServer(DevIdentityAccess devIdentity) {
+    start(nullptr, devIdentity);
 }
 
-void TestServer::start(RandomSource* randomSource,
+TestServer::TestServer(ClientLimits clientLimits) {
+    start(nullptr, DevIdentityAccess::LoopbackPeers, std::move(clientLimits));
+}
+
+TestServer::TestServer(const std::function<void(GameServerSettings&)>& adjust) {
+    start(nullptr, DevIdentityAccess::LoopbackPeers, {}, adjust);
+}
+
+void TestServer::start(RandomSource* randomSource, DevIdentityAccess devIdentity,
+                       ClientLimits clientLimits,
                        const std::function<void(GameServerSettings&)>& adjust) {
     GameServerSettings settings;
+    settings.devIdentity = devIdentity;
     settings.database = database_.location();
     settings.port = 0;
     settings.cipherPass = std::string(kPass);
     settings.workerThreads = 8;
     settings.readConnections = 4;
+    settings.clients = std::move(clientLimits);
     if (adjust) {
         adjust(settings);
     }
@@ -82,6 +94,41 @@ rapidjson::Document TestServer::ok(const std::string& endpoint, protocol::Parame
 std::string TestServer::guestLogin(const std::string& deviceId) {
     const auto answer =
         ok("login", {{"pt", "0"}, {"pa", deviceId}, {"pn", ""}, {"pi", ""}, {"pf", "2"}});
+    return answer.IsObject() ? answer["uid"].GetString() : "";
+}
+
+TestServer::SocialAccount TestServer::devIdentity(const std::string& name) {
+    rapidjson::Document body;
+    body.SetObject();
+    body.AddMember("name", rapidjson::Value(name.c_str(), body.GetAllocator()),
+                   body.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    body.Accept(writer);
+    const auto answer =
+        client_->Post("/dev-identity/login", buffer.GetString(), "application/json");
+    rapidjson::Document document;
+    if (!answer || answer->status != 200 || document.Parse(answer->body.c_str()).HasParseError() ||
+        !document.IsObject() || !document.HasMember("access_token")) {
+        ADD_FAILURE() << "the identity provider refused " << name;
+        return {};
+    }
+    return {document["id"].GetString(), document["access_token"].GetString()};
+}
+
+protocol::ParameterMap TestServer::socialLoginParameters(const SocialAccount& account,
+                                                         const std::string& nickname,
+                                                         const std::string& picture) {
+    return {{"pt", "3"},
+            {"pa", account.userId},
+            {"pn", protocol::Base64::encode(nickname)},
+            {"pi", protocol::Base64::encode(picture)},
+            {"pf", "2"},
+            {"tk", account.accessToken}};
+}
+
+std::string TestServer::socialLogin(const std::string& name, const std::string& picture) {
+    const auto answer = ok("login", socialLoginParameters(devIdentity(name), name, picture));
     return answer.IsObject() ? answer["uid"].GetString() : "";
 }
 

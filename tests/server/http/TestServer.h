@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "../TestDatabase.h"
 #include "protocol/MessageCodec.h"
@@ -27,6 +29,10 @@ public:
     TestServer();
     // A server whose outcomes draw from `randomSource`, which must outlive it.
     explicit TestServer(RandomSource& randomSource);
+    // A server with the development identity provider open to `devIdentity`.
+    explicit TestServer(DevIdentityAccess devIdentity);
+    // A server that limits each client address so (all from 127.0.0.1 here).
+    explicit TestServer(ClientLimits clientLimits);
     // A server with the test settings changed by `adjust` (switches such as forced spins).
     explicit TestServer(const std::function<void(GameServerSettings&)>& adjust);
     ~TestServer();
@@ -40,11 +46,29 @@ public:
     // call() with "lt" set to the clock, parsed; a null document when the answer is not "ok".
     rapidjson::Document ok(const std::string& endpoint, protocol::ParameterMap parameters);
 
+    // An account of the development identity provider with a fresh access token.
+    struct SocialAccount {
+        std::string userId;
+        std::string accessToken;
+    };
+
     // Signs in a new guest on the given device and returns its ID code.
     std::string guestLogin(const std::string& deviceId);
+    // Signs in to the development identity provider as `name`.
+    SocialAccount devIdentity(const std::string& name);
+    // The "login" parameters of the social account with its token ("tk"), nickname and picture.
+    static protocol::ParameterMap socialLoginParameters(const SocialAccount& account,
+                                                        const std::string& nickname,
+                                                        const std::string& picture);
+    // Signs in to the game as the identity provider's account `name` (also its nickname) and
+    // returns its ID code.
+    std::string socialLogin(const std::string& name, const std::string& picture = "");
     std::string lt() const { return std::to_string(clock_.now()); }
 
     int port() const { return server_->port(); }
+    std::string baseUrl() const { return server_->baseUrl(); }
+    // The keep-alive client, for the plain routes beside the protocol.
+    httplib::Client& client() { return *client_; }
     ManualClock& clock() { return clock_; }
     const ManualClock& clock() const { return clock_; }
     Store& store() { return *server_->store(); }
@@ -53,6 +77,8 @@ public:
 
 private:
     void start(RandomSource* randomSource,
+               DevIdentityAccess devIdentity = DevIdentityAccess::LoopbackPeers,
+               ClientLimits clientLimits = {},
                const std::function<void(GameServerSettings&)>& adjust = nullptr);
 
     TestDatabase database_;

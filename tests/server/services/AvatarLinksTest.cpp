@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "server/services/AvatarLinks.h"
+#include "server/services/avatars/AvatarLinks.h"
 
 namespace server {
 namespace {

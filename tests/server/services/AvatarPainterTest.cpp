@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../PngFile.h"
-#include "server/services/AvatarPainter.h"
+#include "server/services/avatars/AvatarPainter.h"
 
 namespace server::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "server/math/Random.h"
-#include "server/services/LotteryWheel.h"
+#include "server/services/economy/LotteryWheel.h"
 
 namespace server::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/base/Coins.h"
-#include "server/services/TournamentPrizes.h"
+#include "server/services/social/TournamentPrizes.h"
 
 namespace server {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "server/base/Coins.h"
 #include "server/math/ThemeCatalog.h"
-#include "server/services/TournamentSchedule.h"
+#include "server/services/social/TournamentSchedule.h"
 
 namespace server {
 namespace {

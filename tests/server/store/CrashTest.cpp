@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/RequestReplyRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {

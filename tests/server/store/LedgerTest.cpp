@@ -5,8 +5,8 @@
 
 #include "../StoreQueries.h"
 #include "StoreFixture.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
-#include "server/store/PostgresConnection.h"
+#include "server/store/postgres/PostgresConnection.h"
 
 namespace server::testing {
 namespace {

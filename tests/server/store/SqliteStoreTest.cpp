@@ -9,7 +9,7 @@
 
 #include "StoreFixture.h"
 #include "server/store/Migration.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/sqlite/SqliteStore.h"
 
 namespace server::testing {
 namespace {

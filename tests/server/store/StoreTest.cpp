@@ -1,4 +1,7 @@
+#include <chrono>
+#include <future>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -6,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
+#include "server/base/Logger.h"
 #include "server/store/Migration.h"
+#include "server/store/StoreFactory.h"
 
 namespace server::testing {
 namespace {
@@ -25,6 +30,38 @@ TEST_F(StoreTest, AnEmptyDatabaseIsMigratedToTheNewestSchema) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM schema_migrations"),
               static_cast<std::int64_t>(Migration::all().size()));
+}
+
+// Reads that throw as often as there are read connections must leave every connection in the
+// pool and outside its snapshot: the next read runs at once and sees what was written since.
+TEST_F(StoreTest, ReadsThatThrowGiveTheirConnectionsBackAndEndTheirSnapshots) {
+    constexpr int kReaders = 2;
+    std::string error;
+    store_ = StoreFactory::open(database_.location(), kReaders, Logger::silent(), error);
+    ASSERT_TRUE(store_) << error;
+    for (int attempt = 0; attempt < 2 * kReaders; ++attempt) {
+        EXPECT_THROW(store_->read([](Transaction& transaction) -> bool {
+            transaction.queryOne("SELECT COUNT(*) FROM devices");
+            throw std::runtime_error("handler failed");
+        }),
+                     std::runtime_error);
+    }
+    ASSERT_TRUE(store_->write([](Transaction& transaction) {
+        return transaction.execute(
+                   "INSERT INTO devices (device_id, first_seen, last_seen) VALUES (?, 1, 1)",
+                   {"d"}) == 1;
+    }));
+    // A connection that never came back would block this read for good.
+    auto counted = std::async(std::launch::async, [this] {
+        std::int64_t total = 0;
+        for (int reader = 0; reader < kReaders; ++reader) {
+            total += count("SELECT COUNT(*) FROM devices");
+        }
+        return total;
+    });
+    ASSERT_EQ(counted.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "a reader was never given back";
+    EXPECT_EQ(counted.get(), kReaders);
 }
 
 TEST_F(StoreTest, ReopeningAppliesNothingTwiceAndKeepsTheData) {

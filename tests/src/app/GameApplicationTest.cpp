@@ -3,17 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "account/LoginScene.h"
 #include "app/GameApplication.h"
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
+#include "config/BuildConfig.h"
 #include "engine/app/HeadlessView.h"
 #include "engine/app/View.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/testing/FakeSocialLogin.h"
 #include "engine/testing/Harness.h"
-#include "engine/text/Label.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
 #include "tests/support/TemporaryPlayerStore.h"
@@ -52,15 +53,10 @@ protected:
         return names;
     }
 
-    std::string firstSceneCaption() {
+    // The scene the loading scene leads to.
+    engine::Scene* firstScene() {
         harness_.advance(0.2);
-        auto* scene = dynamic_cast<PlaceholderScene*>(harness_.director().getRunningScene());
-        if (!scene) {
-            return "(no first scene)";
-        }
-        auto* caption =
-            dynamic_cast<engine::Label*>(harness_.findNode(PlaceholderScene::kCaptionName));
-        return caption ? caption->getString() : "(no caption)";
+        return harness_.director().getRunningScene();
     }
 
     engine::testing::Harness harness_;
@@ -92,7 +88,18 @@ TEST_F(GameApplicationTest, StartUpPreparesTheDisplayResourcesAndSessionThenShow
     EXPECT_EQ(endpoints(), std::vector<std::string>{"handshake"});
 
     EXPECT_TRUE(dynamic_cast<LoadingScene*>(director.getRunningScene()));
-    EXPECT_EQ(firstSceneCaption(), GameApplication::kLoginCaption);
+    EXPECT_TRUE(dynamic_cast<LoginScene*>(firstScene()));
+}
+
+TEST_F(GameApplicationTest, StartUpHandsTheSocialLoginTheIdentityProviderOfTheGameServer) {
+    engine::testing::FakeSocialLogin social(harness_.director().getMainThreadQueue());
+    engine::SocialLogin::setCurrent(&social);
+    Server::setBaseUrl("http://127.0.0.1:4321");
+
+    launch();
+    engine::SocialLogin::setCurrent(nullptr);
+    Server::setBaseUrl(config::kServerUrl);
+    EXPECT_EQ(social.getProviderRoot(), "http://127.0.0.1:4321/dev-identity");
 }
 
 TEST_F(GameApplicationTest, AFrameTallerThan768PixelsUsesTheFullHDFolderAtScaleTwo) {

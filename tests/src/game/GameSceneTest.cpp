@@ -181,8 +181,8 @@ TEST_F(GameSceneTest, AnOverlaysHoldDuringASpinNeitherSendsNorWarns) {
     ASSERT_TRUE(game_.tap(kSpin));
     Server::setUserCoins(0);
     scene_->raiseHold();
-    scene_->lowerHold();
-    scene_->lowerHold();
+    scene_->releaseHold();
+    scene_->releaseHold();
     EXPECT_EQ(scene_->getHoldCount(), 0);
     EXPECT_EQ(game_.requestCount("spin"), 1u);
     EXPECT_FALSE(warningShown());
@@ -293,7 +293,7 @@ TEST_F(GameSceneTest, AnOpenOverlayPausesAutoSpinUntilItCloses) {
     game_.advance(15.0);
     EXPECT_EQ(game_.requestCount("spin"), 1u);
     EXPECT_EQ(scene_->getMachine().state(), SpinStateMachine::State::Paused);
-    scene_->lowerHold();
+    scene_->releaseHold();
     EXPECT_EQ(game_.requestCount("spin"), 2u);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "account/SettingLayer.h"
 #include "app/LoadingScene.h"
 #include "config/BuildConfig.h"
 #include "engine/director/Director.h"
@@ -17,10 +18,13 @@
 #include "engine/ui/TableView.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
+#include "lobby/CommonTopLayer.h"
 #include "lobby/MenuScene.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "tests/support/GameHarness.h"
+#include "tournament/RankLayer.h"
+#include "tournament/TournamentLayer.h"
 #include "ui/CoinPackage.h"
 
 namespace {
@@ -28,6 +32,20 @@ namespace {
 const std::string kContent = SLOTS_BINARY_DIR "/content";
 const std::string kBonusButton = "TopLayer/BottomBar/BonusButton";
 constexpr const char* kTournaments = R"({"status":"ok","list":[{"gid":"1","count":"100"}]})";
+// One running round of theme 1, with everything the tournament page reads.
+constexpr const char* kRunningRound =
+    R"({"status":"ok","list":[{"gid":"1","prize":"5000","count":"600","total":"3000","players":"4"}]})";
+constexpr const char* kLevelBoard =
+    R"({"status":"ok","what":"0","list":[{"name":"","ucode":"12","self":"1","image":"","val":"3"}]})";
+
+std::string bottomButton(const char* name) {
+    return std::string(MenuScene::kTopLayerName) + "/" + MenuScene::kBottomBarName + "/" + name;
+}
+
+std::string backButtonOf(const char* page) {
+    return std::string(page) + "/" + CommonTopLayer::kName + "/" + CommonTopLayer::kBarName + "/" +
+           CommonTopLayer::kBackName;
+}
 
 engine::FileUtils& files() {
     return *engine::FileUtils::getInstance();
@@ -169,6 +187,60 @@ TEST_F(MenuSceneTest, ALockedThemeIsRefusedWithItsUnlockLevel) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby_);
     ASSERT_FALSE(game_.messageBoxes().texts().empty());
     EXPECT_EQ(game_.messageBoxes().texts().back(), "This machine unlocks at level 5.");
+}
+
+TEST_F(MenuSceneTest, TheTournamentButtonOpensTheRunningRoundsAndThePagesBackButtonCloses) {
+    game_.answerEvery("loadTournament", ScriptedAnswer::json(kRunningRound));
+    Server::setUserLevel(1);
+    open();
+    const std::size_t mark = game_.soundMark();
+    ASSERT_TRUE(game_.tap(bottomButton(MenuScene::kTournamentButtonName)));
+    ASSERT_TRUE(
+        game_.runUntil([this] { return game_.find(TournamentLayer::kName) != nullptr; }, 2.0));
+    EXPECT_EQ(game_.effectsPlayedSince(mark), std::vector<std::string>{"click"});
+    auto* page = dynamic_cast<TournamentLayer*>(game_.find(TournamentLayer::kName));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getParent(), lobby_);
+    EXPECT_EQ(page->getPage(), TournamentLayer::Tournaments);
+    EXPECT_EQ(page->getTournaments().size(), 1u);
+
+    ASSERT_TRUE(game_.tap(backButtonOf(TournamentLayer::kName)));
+    EXPECT_EQ(game_.find(TournamentLayer::kName), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby_);
+}
+
+TEST_F(MenuSceneTest, TheRankButtonOpensTheLevelBoardAndThePagesBackButtonCloses) {
+    game_.answerEvery("loadTournament", ScriptedAnswer::never());
+    game_.answerEvery("loadRank", ScriptedAnswer::json(kLevelBoard));
+    open();
+    ASSERT_TRUE(game_.tap(bottomButton(MenuScene::kRankButtonName)));
+    ASSERT_TRUE(game_.runUntil([this] { return game_.find(RankLayer::kName) != nullptr; }, 2.0));
+    auto* board = dynamic_cast<RankLayer*>(game_.find(RankLayer::kName));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getParent(), lobby_);
+    EXPECT_EQ(board->getCategory(), 0);
+    EXPECT_EQ(board->getRanks().size(), 1u);
+
+    ASSERT_TRUE(game_.tap(backButtonOf(RankLayer::kName)));
+    EXPECT_EQ(game_.find(RankLayer::kName), nullptr);
+    // The lobby's own buttons take touches again.
+    ASSERT_TRUE(game_.tap(bottomButton(MenuScene::kRankButtonName)));
+    EXPECT_TRUE(game_.runUntil([this] { return game_.find(RankLayer::kName) != nullptr; }, 2.0));
+}
+
+TEST_F(MenuSceneTest, TheTopBarsSettingsButtonOpensTheSettingsOverTheLobby) {
+    game_.answerEvery("loadTournament", ScriptedAnswer::never());
+    open();
+    const std::size_t mark = game_.soundMark();
+    ASSERT_TRUE(game_.tap(std::string(CommonTopLayer::kName) + "/" + CommonTopLayer::kBarName +
+                          "/" + CommonTopLayer::kSettingName));
+    EXPECT_EQ(game_.effectsPlayedSince(mark), std::vector<std::string>{"click"});
+    auto* settings = dynamic_cast<SettingLayer*>(game_.find(SettingLayer::kName));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getParent(), lobby_);
+    ASSERT_TRUE(game_.tap(std::string(SettingLayer::kName) + "/Window/CloseButton"));
+    game_.stepFrames(1);
+    EXPECT_EQ(game_.find(SettingLayer::kName), nullptr);
 }
 
 }  // namespace

@@ -269,9 +269,10 @@ TEST_F(ServerSessionTest, AGuestLoginStoresTheIDCodeThenLoadsTheRecordAndReports
     EXPECT_EQ(harness_.events().names(), all);
 }
 
-TEST_F(ServerSessionTest, AFacebookLoginSendsTheNicknameAndPictureInBase64) {
+TEST_F(ServerSessionTest, AFacebookLoginSendsTheNicknameAndPictureInBase64AndTheToken) {
     const std::string picture = "https://graph.example/12345/picture?type=large";
-    Server::changePassport(PassportType::Facebook, "fb-12345", "Zoë Ng", picture, recordOutcome());
+    Server::changePassport(PassportType::Facebook, "fb-12345", "Zoë Ng", picture, recordOutcome(),
+                           "provider-token-0123");
     EXPECT_EQ(Server::getPassportType(), PassportType::Facebook);
     EXPECT_EQ(Server::getPassportNickname(false), "Zoë Ng");
     EXPECT_EQ(Server::getPassportImageUrl(), picture);
@@ -280,6 +281,7 @@ TEST_F(ServerSessionTest, AFacebookLoginSendsTheNicknameAndPictureInBase64) {
     EXPECT_EQ(sent.at("pa"), "fb-12345");
     EXPECT_EQ(sent.at("pn"), CipherUtils::base64Encrypt("Zoë Ng"));
     EXPECT_EQ(CipherUtils::base64Decrypt(sent.at("pi")), picture);
+    EXPECT_EQ(sent.at("tk"), "provider-token-0123");
 }
 
 TEST_F(ServerSessionTest, ARefusedLoginReportsFailureOnceAndLeavesTheIDCodeCleared) {

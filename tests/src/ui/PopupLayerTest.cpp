@@ -146,6 +146,7 @@ TEST_F(PopupLayerTest, MissingPicturesAreLoggedAndThePopupCanStillBeClosed) {
                                                        "sprite frame: window-level-en.png",
                                                        "sprite frame: window-close.png"}));
     EXPECT_EQ(popup->getWindow()->getChildren().size(), 1u);
+    const engine::RefPtr<PopupLayer> watched = popup;
     harness_.tap(popup->getCloseButton());
     EXPECT_EQ(popup->getParent(), nullptr);
 }

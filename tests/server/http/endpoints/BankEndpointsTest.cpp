@@ -1,7 +1,7 @@
 #include <string>
 
 #include "EconomyFixture.h"
-#include "server/services/BankService.h"
+#include "server/services/economy/BankService.h"
 
 namespace server::testing {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "../../StoreQueries.h"
 #include "../TestServer.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 

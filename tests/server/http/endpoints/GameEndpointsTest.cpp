@@ -10,9 +10,9 @@
 #include "../TestServer.h"
 #include "server/base/Coins.h"
 #include "server/math/GameMath.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include "EconomyFixture.h"
 #include "protocol/Base64.h"
 #include "server/base/Coins.h"
-#include "server/services/CodeAttempts.h"
-#include "server/services/InvitationService.h"
+#include "server/services/economy/CodeAttempts.h"
+#include "server/services/economy/InvitationService.h"
 
 namespace server::testing {
 namespace {
@@ -21,19 +21,10 @@ std::string lowerCase(std::string text) {
 class InvitationEndpointsTest : public EconomyFixture {
 protected:
     void SetUp() override {
-        inviter_ = facebookLogin("1001", "Zoë");
+        inviter_ = server_.socialLogin("Zoë");
         friend_ = server_.guestLogin("friend-device");
     }
 
-    std::string facebookLogin(const std::string& account, const std::string& name) {
-        return server_
-            .ok("login", {{"pt", "3"},
-                          {"pa", account},
-                          {"pn", protocol::Base64::encode(name)},
-                          {"pi", ""},
-                          {"pf", "2"}})["uid"]
-            .GetString();
-    }
     rapidjson::Document accept(const std::string& player, const std::string& code) {
         return send("acceptInvitation", {{"me", player}, {"code", code}});
     }
@@ -92,6 +83,14 @@ TEST_F(InvitationEndpointsTest, OwnUnknownAndNewerPlayersCodesAreNotAccepted) {
     // Nor can the inviter accept the friend's code back.
     ASSERT_EQ(result(friend_, inviter_), "ok");
     EXPECT_EQ(result(inviter_, friend_), "fail");
+}
+
+TEST_F(InvitationEndpointsTest, AnEarlierEightLetterCodeIsStillAnInvitationCode) {
+    server_.store().write([&](Transaction& transaction) {
+        return transaction.execute("UPDATE players SET id_code = 'K7P2QX9M' WHERE id_code = ?",
+                                   {inviter_}) == 1;
+    });
+    EXPECT_EQ(result(friend_, "k7p2qx9m"), "ok");
 }
 
 TEST_F(InvitationEndpointsTest, TheInviterClaimsEachFriendOnceForAtMostTenFriends) {

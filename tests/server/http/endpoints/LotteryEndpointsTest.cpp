@@ -2,9 +2,9 @@
 
 #include "EconomyFixture.h"
 #include "server/base/Coins.h"
-#include "server/services/LotteryService.h"
-#include "server/services/LotteryWheel.h"
-#include "server/services/TimeBonusService.h"
+#include "server/services/economy/LotteryService.h"
+#include "server/services/economy/LotteryWheel.h"
+#include "server/services/economy/TimeBonusService.h"
 
 namespace server::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "../TestServer.h"
 #include "protocol/Base64.h"
-#include "server/store/NoticeRepository.h"
 #include "server/store/Store.h"
+#include "server/store/social/NoticeRepository.h"
 
 namespace server::testing {
 namespace {
@@ -63,13 +63,7 @@ TEST_F(OtherInfoEndpointsTest, WithoutNewsTheAnswerIsOkAlone) {
 }
 
 TEST_F(OtherInfoEndpointsTest, NoticesAboutOthersCarryThePublicNumberNeverTheIdCode) {
-    const std::string winner = server_
-                                   .ok("login", {{"pt", "3"},
-                                                 {"pa", "1000123"},
-                                                 {"pn", protocol::Base64::encode("Big Winner")},
-                                                 {"pi", ""},
-                                                 {"pf", "2"}})["uid"]
-                                   .GetString();
+    const std::string winner = server_.socialLogin("Big Winner");
     const std::string watcher = server_.guestLogin("device-2");
     const std::int64_t nid = addNotice(playerId(winner), PlayerNotice::kBigWin, 2'500'500'000);
 

@@ -6,8 +6,8 @@
 #include "../../StoreQueries.h"
 #include "../TestServer.h"
 #include "protocol/Base64.h"
-#include "server/store/PlayerRepository.h"
 #include "server/store/Store.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {
@@ -16,16 +16,6 @@ class RankEndpointsTest : public ::testing::Test {
 protected:
     std::int64_t playerId(const std::string& idCode) {
         return StoreQueries::playerId(server_.store(), idCode);
-    }
-    std::string facebookLogin(const std::string& account, const std::string& name,
-                              const std::string& picture) {
-        return server_
-            .ok("login", {{"pt", "3"},
-                          {"pa", account},
-                          {"pn", protocol::Base64::encode(name)},
-                          {"pi", protocol::Base64::encode(picture)},
-                          {"pf", "2"}})["uid"]
-            .GetString();
     }
     // Sets the standing the boards rank by; coin amounts in millionths.
     void standing(const std::string& idCode, int level, std::int64_t exp, std::int64_t coins,
@@ -57,7 +47,7 @@ protected:
 };
 
 TEST_F(RankEndpointsTest, FourBoardsRankByTheirValueInTheClientsFormats) {
-    const std::string ann = facebookLogin("1000001", "Ann Lee", "https://pictures.example/ann");
+    const std::string ann = server_.socialLogin("Ann Lee", "https://pictures.example/ann");
     const std::string bob = server_.guestLogin("device-bob");
     const std::string cid = server_.guestLogin("device-cid");
     standing(ann, 5, 10, 100'000'000'000, 30, 2'000'500'000);

@@ -5,8 +5,8 @@
 
 #include "EconomyFixture.h"
 #include "server/base/Coins.h"
-#include "server/services/CodeAttempts.h"
-#include "server/services/RedeemService.h"
+#include "server/services/economy/CodeAttempts.h"
+#include "server/services/economy/RedeemService.h"
 
 namespace server::testing {
 namespace {
@@ -143,6 +143,24 @@ TEST_F(RedeemEndpointsTest, MalformedRequestsAreRefused) {
         "redeem",
         {{"uid", uid_}, {"code", "REAL"}, {"lt", std::to_string(server_.clock().now() + 61)}}));
     EXPECT_EQ(result(uid_, "REAL"), "ok");
+}
+
+// Each throw-away guest may miss 10 codes a day; the address they all come from may miss only
+// as many as its guesses allow, whatever account it uses.
+TEST(RedeemGuessingTest, MissesOfManyAccountsCountAgainstTheirAddress) {
+    TestServer server(ClientLimits{0, 3, 0, {}});  // 6 guesses at once
+    int answered = 0;
+    for (int account = 0; account < 3; ++account) {
+        const std::string guest = server.guestLogin("throw-away-" + std::to_string(account));
+        for (int guess = 0; guess < 4; ++guess) {
+            const std::string code = "GUESS" + std::to_string(account * 10 + guess) + "XYZW";
+            answered += server.call("redeem", {{"uid", guest}, {"code", code}, {"lt", server.lt()}})
+                                    ->find("\"no\"") != std::string::npos
+                            ? 1
+                            : 0;
+        }
+    }
+    EXPECT_EQ(answered, 6);
 }
 
 }  // namespace

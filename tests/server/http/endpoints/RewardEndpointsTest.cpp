@@ -2,8 +2,8 @@
 
 #include "EconomyFixture.h"
 #include "server/base/Coins.h"
-#include "server/services/TimeBonusService.h"
-#include "server/services/VipService.h"
+#include "server/services/economy/TimeBonusService.h"
+#include "server/services/economy/VipService.h"
 
 namespace server::testing {
 namespace {

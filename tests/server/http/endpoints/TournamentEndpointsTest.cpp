@@ -8,11 +8,11 @@
 #include "protocol/Base64.h"
 #include "server/base/Coins.h"
 #include "server/math/ThemeCatalog.h"
-#include "server/services/TournamentRounds.h"
-#include "server/services/TournamentScoring.h"
-#include "server/store/Ledger.h"
-#include "server/store/PlayerRepository.h"
+#include "server/services/social/TournamentRounds.h"
+#include "server/services/social/TournamentScoring.h"
 #include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace server::testing {
 namespace {

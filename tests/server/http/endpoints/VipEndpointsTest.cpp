@@ -1,7 +1,7 @@
 #include <string>
 
 #include "EconomyFixture.h"
-#include "server/services/VipService.h"
+#include "server/services/economy/VipService.h"
 
 namespace server::testing {
 namespace {

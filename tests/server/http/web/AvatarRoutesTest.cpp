@@ -1,8 +1,10 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "../../PngFile.h"
 #include "../TestServer.h"
-#include "server/services/AvatarPainter.h"
+#include "server/services/avatars/AvatarPainter.h"
 
 namespace server::testing {
 namespace {
@@ -32,6 +34,19 @@ TEST(AvatarRoutesTest, PathsOutsideThePatternAreNotFound) {
         ASSERT_TRUE(answer) << path;
         EXPECT_EQ(answer->status, 404) << path;
     }
+}
+
+// Portraits cost milliseconds of CPU and need no sign-in: they are limited per address like
+// every other route.
+TEST(AvatarRoutesTest, AnAddressOverItsRequestLimitIsTurnedAway) {
+    TestServer server(ClientLimits{1, 0, 0, {}});  // bursts of 2
+    std::vector<int> statuses;
+    for (int request = 0; request < 3; ++request) {
+        const auto answer = server.client().Get("/avatars/p" + std::to_string(request) + ".png");
+        ASSERT_TRUE(answer);
+        statuses.push_back(answer->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 429}));
 }
 
 }  // namespace

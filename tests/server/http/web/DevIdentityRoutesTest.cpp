@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -8,6 +10,8 @@
 #include "../TestServer.h"
 #include "protocol/Base64.h"
 #include "server/base/Logger.h"
+#include "server/http/web/DevIdentityRoutes.h"
+#include "server/services/session/DevIdentityService.h"
 
 namespace server::testing {
 namespace {
@@ -139,15 +143,168 @@ TEST_F(DevIdentityRoutesTest, TheSignedInAccountsPortraitIsWhatOthersSee) {
         parse(graph("/" + ann.id + "/picture", ann.token + "&redirect=0"))["data"]["url"]
             .GetString();
     const std::string uid = server_
-                                .ok("login", {{"pt", "3"},
-                                              {"pa", ann.id},
-                                              {"pn", protocol::Base64::encode("Ann Lee")},
-                                              {"pi", protocol::Base64::encode(url)},
-                                              {"pf", "2"}})["uid"]
+                                .ok("login", TestServer::socialLoginParameters(
+                                                 {ann.id, ann.token}, "Ann Lee", url))["uid"]
                                 .GetString();
     const auto board = server_.ok("loadRank", {{"me", uid}, {"what", "1"}});
     ASSERT_EQ(board["list"].Size(), 1u);
     EXPECT_EQ(board["list"][0]["image"].GetString(), protocol::Base64::encode(url));
+}
+
+constexpr const char* kLoopbackRedirect = "http://127.0.0.1:45678/callback";
+constexpr const char* kState = "0123456789abcdef0123456789abcdef";
+
+TEST_F(DevIdentityRoutesTest, TheAuthorizationPageIsAFormForALoopbackRedirectOnly) {
+    const auto page = client_.Get(std::string("/dev-identity/authorize?redirect_uri=") +
+                                  "http%3A%2F%2F127.0.0.1%3A45678%2Fcallback&state=" + kState);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(page->get_header_value("Cache-Control"), "no-store");
+    EXPECT_NE(page->body.find("<form method=\"post\" action=\"authorize\">"), std::string::npos);
+    EXPECT_NE(page->body.find(std::string("value=\"") + kState + "\""), std::string::npos);
+    EXPECT_NE(page->body.find(std::string("value=\"") + kLoopbackRedirect + "\""),
+              std::string::npos);
+
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"http://evil.example/callback", kState},
+        {"http://127.0.0.1.evil.example:80/callback", kState},
+        {"http://127.0.0.1@evil.example:80/callback", kState},
+        {"https://127.0.0.1:45678/callback", kState},
+        {"http://localhost:45678/callback", kState},
+        {"http://127.0.0.1:0/callback", kState},
+        {"http://127.0.0.1:70000/callback", kState},
+        {"http://127.0.0.1:45678/callback?next=http://evil.example", kState},
+        {"http://127.0.0.1:45678", kState},
+        {kLoopbackRedirect, ""},
+        {kLoopbackRedirect, "short"},
+        {kLoopbackRedirect, "0123456789\"><script>alert(1)</script>"},
+    };
+    for (const auto& [redirect, state] : refused) {
+        httplib::Params query{{"redirect_uri", redirect}, {"state", state}};
+        const auto answer = client_.Get("/dev-identity/authorize", query, {});
+        ASSERT_TRUE(answer) << redirect;
+        EXPECT_EQ(answer->status, 400) << redirect << " " << state;
+        EXPECT_EQ(answer->body.find("<form"), std::string::npos) << redirect;
+        EXPECT_EQ(answer->body.find("<script>"), std::string::npos) << state;
+    }
+    const auto ipv6 = client_.Get(
+        "/dev-identity/authorize",
+        httplib::Params{{"redirect_uri", "http://[::1]:5000/done"}, {"state", kState}}, {});
+    ASSERT_TRUE(ipv6);
+    EXPECT_EQ(ipv6->status, 200);
+}
+
+TEST_F(DevIdentityRoutesTest, SubmittingTheFormRedirectsTheTokenAndStateToTheLoopback) {
+    const httplib::Params form{
+        {"name", "Ann Lee"}, {"redirect_uri", kLoopbackRedirect}, {"state", kState}};
+    const auto answer = client_.Post("/dev-identity/authorize", form);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 302);
+    const std::string location = answer->get_header_value("Location");
+    const std::string prefix =
+        std::string(kLoopbackRedirect) + "?state=" + kState + "&access_token=";
+    ASSERT_TRUE(location.starts_with(prefix)) << location;
+    const std::string token = location.substr(prefix.size(), 64);
+    const std::string rest = location.substr(prefix.size() + 64);
+    const std::string id = login("Ann Lee").id;
+    EXPECT_EQ(rest, "&user_id=" + id + "&expires_in=86400");
+    EXPECT_EQ(graph("/" + id, token)->status, 200);
+
+    // A bad name shows the form again with the error; a foreign redirect gets no redirect.
+    const auto blank = client_.Post(
+        "/dev-identity/authorize",
+        httplib::Params{{"name", " "}, {"redirect_uri", kLoopbackRedirect}, {"state", kState}});
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->status, 400);
+    EXPECT_NE(blank->body.find("id=\"error\""), std::string::npos);
+    EXPECT_NE(blank->body.find("<form"), std::string::npos);
+    const auto foreign = client_.Post(
+        "/dev-identity/authorize",
+        httplib::Params{
+            {"name", "Ann Lee"}, {"redirect_uri", "http://evil.example/cb"}, {"state", kState}});
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->status, 400);
+    EXPECT_FALSE(foreign->has_header("Location"));
+}
+
+TEST_F(DevIdentityRoutesTest, AnAccountKeepsOnlyItsNewestTokens) {
+    const Login first = login("Ann Lee");
+    Login last;
+    for (int again = 0; again < DevIdentityService::kMaxTokensPerIdentity + 2; ++again) {
+        server_.clock().advance(1);
+        last = login("Ann Lee");
+    }
+    std::int64_t tokens = 0;
+    server_.store().read([&](Transaction& transaction) {
+        tokens = transaction.queryOne("SELECT COUNT(*) FROM dev_identity_tokens")->integer(0);
+        return true;
+    });
+    EXPECT_EQ(tokens, DevIdentityService::kMaxTokensPerIdentity);
+    EXPECT_EQ(graph("/" + last.id, last.token)->status, 200);
+    EXPECT_EQ(graph("/" + first.id, first.token)->status, 401) << "the oldest token was dropped";
+}
+
+// A proxy on this machine makes every peer look local, so "auto" admits only requests that no
+// proxy forwarded; slots-proxy does not forward the provider's paths at all.
+TEST_F(DevIdentityRoutesTest, ForwardedRequestsAreNotServed) {
+    const httplib::Headers forwarded{{"X-Forwarded-For", "203.0.113.9"}};
+    const auto answer =
+        client_.Post("/dev-identity/login", forwarded, R"({"name":"Ann"})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+    const auto page = client_.Get(std::string("/dev-identity/authorize?redirect_uri=") +
+                                      "http%3A%2F%2F127.0.0.1%3A45678%2Fcallback&state=" + kState,
+                                  forwarded);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 404);
+    const Login ann = login("Ann");
+    const auto read =
+        client_.Get("/dev-identity/graph/" + ann.id + "?access_token=" + ann.token, forwarded);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, 404);
+}
+
+TEST(DevIdentityAccessTest, EachRequestIsJudgedByItsOwnPeer) {
+    const auto request = [](std::string peer, std::string forwardedFor) {
+        WebRequest web;
+        web.peerAddress = std::move(peer);
+        web.forwardedFor = std::move(forwardedFor);
+        return web;
+    };
+    const auto local = DevIdentityAccess::LoopbackPeers;
+    EXPECT_TRUE(DevIdentityRoutes::admits(local, request("127.0.0.1", "")));
+    EXPECT_TRUE(DevIdentityRoutes::admits(local, request("::1", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(local, request("203.0.113.9", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(local, request("10.0.0.4", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(local, request("127.0.0.1", "203.0.113.9")));
+    EXPECT_TRUE(DevIdentityRoutes::admits(DevIdentityAccess::Everyone, request("203.0.113.9", "")));
+    EXPECT_FALSE(DevIdentityRoutes::admits(DevIdentityAccess::Off, request("127.0.0.1", "")));
+}
+
+// Every login stores a token that no account vouches for, by the login route or the sign-in page.
+TEST(DevIdentityLimitTest, AnAddressGetsOnlySoManyTokens) {
+    TestServer server(ClientLimits{0, 0, 1, {}});  // bursts of 2
+    int served = 0;
+    int limited = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const auto answer = server.client().Post("/dev-identity/login",
+                                                 "{\"name\":\"N" + std::to_string(attempt) + "\"}",
+                                                 "application/json");
+        ASSERT_TRUE(answer);
+        served += answer->status == 200 ? 1 : 0;
+        limited += answer->status == 429 ? 1 : 0;
+    }
+    EXPECT_EQ(served, 2);
+    EXPECT_EQ(limited, 2);
+
+    const auto page = server.client().Post(
+        "/dev-identity/authorize",
+        httplib::Params{{"name", "Ann"}, {"redirect_uri", kLoopbackRedirect}, {"state", kState}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 429);
+    EXPECT_FALSE(page->has_header("Location"));
+    EXPECT_NE(page->body.find("id=\"error\""), std::string::npos);
 }
 
 TEST(DevIdentityRoutesSettingTest, AServerWithoutTheProviderDoesNotServeIt) {
@@ -156,7 +313,7 @@ TEST(DevIdentityRoutesSettingTest, AServerWithoutTheProviderDoesNotServeIt) {
     settings.database = database.location();
     settings.port = 0;
     settings.cipherPass = std::string(TestServer::kPass);
-    settings.devIdentity = false;
+    settings.devIdentity = DevIdentityAccess::Off;
     ManualClock clock(TestServer::kStartTime);
     GameServer server(settings, clock, Logger::silent());
     std::string error;

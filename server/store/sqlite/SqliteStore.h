@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store/ConnectionPool.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+class Logger;
+class SqliteConnection;
+
+// The SQLite backend: one file in WAL mode with synchronous NORMAL. Writes go through a single
+// writer connection, so writers queue in the process instead of polling SQLite's busy handler.
+// Writes that queue up meanwhile commit together (group commit): the first waiting writer runs
+// them one after another in one transaction, each inside its own savepoint, so that one that
+// fails is undone alone, and a commit's page writes and locks are shared by the whole group.
+// Reads run in parallel on a pool of read-only connections, each on its own snapshot. A
+// background thread checkpoints the WAL into the database file, so that requests rarely pay for
+// it; only the WAL's restart from its beginning needs a moment without writes (see below).
+class SqliteStore final : public Store {
+public:
+    ~SqliteStore() override;
+
+    // Opens (or creates) the database file and brings its schema up to date with the embedded
+    // migrations. Null, with the reason in `error`, when that fails.
+    static std::unique_ptr<SqliteStore> open(const std::string& path, int readers, Logger& logger,
+                                             std::string& error,
+                                             int walRestartFrames = kDefaultWalRestartFrames);
+
+    // How often the checkpointer copies the committed WAL pages back into the database file.
+    static constexpr std::chrono::milliseconds kCheckpointInterval{250};
+    // Writes that commit together at most; a bound on how long the last of a group waits.
+    static constexpr std::size_t kMaxGroupedWrites = 64;
+    // A checkpointer running beside a busy writer never reaches the WAL's end, and a WAL that is
+    // never checkpointed to its end never starts afresh: it would grow without bound. Once the
+    // WAL holds `walRestartFrames` (512 MB by default), the background checkpointer runs back
+    // to back; when it is within kCheckpointBacklogFrames of the writer, or the WAL holds twice
+    // that length, it holds the writes back for a last checkpoint of the rest (a few tens of
+    // milliseconds, mostly its two fsyncs) and the next write restarts the WAL. A larger length
+    // makes the pause rarer and the file larger.
+    static constexpr int kDefaultWalRestartFrames = 131072;
+    static constexpr int kCheckpointBacklogFrames = 512;
+
+    bool read(const Work& work) override;
+    bool write(const Work& work) override;
+    int schemaVersion() override;
+    std::string_view backendName() const override { return "sqlite"; }
+
+private:
+    // A write waiting for the group that runs it, or for its turn to run the next group.
+    struct PendingWrite {
+        const Work* work = nullptr;
+        bool done = false;
+        bool leads = false;
+        bool committed = false;
+        std::exception_ptr exception;
+        std::condition_variable wake;
+    };
+
+    SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger);
+
+    bool migrate(std::string& error);
+    bool run(SqliteConnection& connection, const char* begin, const Work& work);
+    // Runs the writes in one transaction, each in a savepoint, and commits the ones that
+    // succeeded; sets each one's outcome.
+    void runGroup(const std::vector<PendingWrite*>& group);
+    // Runs one write inside a savepoint of the open transaction; true when it is kept.
+    bool runInSavepoint(PendingWrite& write);
+    // One background checkpoint, and the pause that lets the WAL restart when it is due; true
+    // while it is far behind the writer and should run again at once.
+    bool checkpoint();
+    // Frames copied since the WAL started afresh, or nothing when it could not run.
+    std::optional<int> runCheckpoint();
+    void runCheckpoints();
+
+    Logger& logger_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex writerMutex_;
+    // Writes not taken into a group yet, oldest first; while one of them leads, the others
+    // sleep until their group has run or the lead passes to them.
+    std::deque<PendingWrite*> pendingWrites_;
+    bool groupLed_ = false;
+    std::mutex pendingMutex_;
+    ConnectionPool<SqliteConnection> readers_;
+    std::unique_ptr<SqliteConnection> checkpointer_;
+    int walRestartFrames_ = kDefaultWalRestartFrames;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointThread_;
+};
+
+}  // namespace server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "game/BonusInfo.h"
+#include "game/BonusOutcome.h"
+#include "net/AnswerObject.h"
+
+// Reads the bonus game's answers: a play ("bonus") and the unfinished game of a theme
+// ("loadscatterandbonus").
+class BonusAnswerReader {
+public:
+    enum class Verdict {
+        Played,
+        // The transport failed or the answer has no "code": "LoadInfoFailed".
+        Failed,
+        // A "code" other than "ok" or no usable "result": "SpinFailed".
+        Refused,
+    };
+    struct PlayAnswer {
+        Verdict verdict = Verdict::Failed;
+        BonusOutcome outcome;
+    };
+
+    BonusAnswerReader() = delete;
+
+    static PlayAnswer readPlay(const std::optional<AnswerObject>& answer);
+    // The unfinished bonus game of theme `gid`: chips held ("bcapital" > 0) at a chip value
+    // ("bbet" > 0); nothing when there is none or the answer failed.
+    static std::optional<BonusInfo> readPending(const std::optional<AnswerObject>& answer, int gid);
+};
