@@ -151,7 +151,7 @@ bool GameServer::forceSpins(std::string_view idCode, int gid, std::string_view s
         error = "the server is not running";
         return false;
     }
-    std::string_view reason = "unknown_player";
+    std::string reason = "unknown_player";
     const bool queued = store_->write([&](Transaction& transaction) {
         const auto player = PlayerStandingRepository::find(transaction, idCode);
         if (!player) {
@@ -160,11 +160,11 @@ bool GameServer::forceSpins(std::string_view idCode, int gid, std::string_view s
         const auto outcome =
             ForcedSpinService::queue(transaction, GameMath::builtIn().catalog(), player->id, gid,
                                      symbols, times, clock_.now());
-        reason = outcome ? std::string_view() : outcome.reason();
+        reason = outcome ? std::string() : std::string(outcome.reason());
         return static_cast<bool>(outcome);
     });
     if (!queued) {
-        error = reason.empty() ? "store_failed" : std::string(reason);
+        error = reason.empty() ? "store_failed" : reason;
     }
     return queued;
 }
