@@ -172,6 +172,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!frame_ || !program_) {
         return;
     }
+    // A fully transparent sprite adds nothing to premultiplied or additive colour, and its
+    // command would split the batch around it (a stencil still draws it: its test is the
+    // texture's alpha).
+    if (getDisplayedOpacity() == 0 && renderer.getProgramOverride() == 0) {
+        return;
+    }
     const DrawState state{program_->getId(), frame_->getTexture()->getId(), blend_};
     renderer.addQuads(state, {&quad_, 1}, transform);
 }

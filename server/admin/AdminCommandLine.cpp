@@ -8,6 +8,7 @@
 #include "server/admin/AuditLedgerCommand.h"
 #include "server/admin/CreateCodeCommand.h"
 #include "server/admin/CreditCoinsCommand.h"
+#include "server/admin/ForceSpinCommand.h"
 #include "server/admin/GrantLotteryCommand.h"
 #include "server/admin/GrantVipCommand.h"
 #include "server/admin/ListPlayersCommand.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<AdminCommand>> AdminCommandLine::commands() {
     all.push_back(std::make_unique<ActivateBankCommand>());
     all.push_back(std::make_unique<GrantLotteryCommand>());
     all.push_back(std::make_unique<CreditCoinsCommand>());
+    all.push_back(std::make_unique<ForceSpinCommand>());
     all.push_back(std::make_unique<ListPlayersCommand>());
     all.push_back(std::make_unique<ShowPlayerCommand>());
     all.push_back(std::make_unique<AuditLedgerCommand>());

@@ -22,9 +22,11 @@
 #include "server/math/GameMath.h"
 #include "server/services/DeviceRandomSource.h"
 #include "server/services/Housekeeping.h"
+#include "server/services/play/ForcedSpinService.h"
 #include "server/store/RequestReplyRepository.h"
 #include "server/store/Store.h"
 #include "server/store/StoreFactory.h"
+#include "server/store/players/PlayerStandingRepository.h"
 
 namespace server {
 
@@ -58,7 +60,7 @@ bool GameServer::start(std::string& error) {
     auto gate = std::make_shared<ClientGate>(settings_.clients);
     dispatcher->limitRates(settings_.playerRequestsPerSecond, gate);
     OtherInfoEndpoints::addTo(*dispatcher);
-    GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_);
+    GameEndpoints::addTo(*dispatcher, GameMath::builtIn(), randomSource_, settings_.forcedSpins);
     RewardEndpoints::addTo(*dispatcher);
     VipEndpoints::addTo(*dispatcher);
     BankEndpoints::addTo(*dispatcher);
@@ -137,6 +139,34 @@ void GameServer::addSocialEndpoints() {
     if (settings_.devIdentity != DevIdentityAccess::Off) {
         DevIdentityRoutes::addTo(*http_, *store_, clock_, links, settings_.devIdentity, *gate_);
     }
+}
+
+bool GameServer::forceSpins(std::string_view idCode, int gid, std::string_view symbols, int times,
+                            std::string& error) {
+    if (!settings_.forcedSpins) {
+        error = "forced spins are off";
+        return false;
+    }
+    if (!store_) {
+        error = "the server is not running";
+        return false;
+    }
+    std::string reason = "unknown_player";
+    const bool queued = store_->write([&](Transaction& transaction) {
+        const auto player = PlayerStandingRepository::find(transaction, idCode);
+        if (!player) {
+            return false;
+        }
+        const auto outcome =
+            ForcedSpinService::queue(transaction, GameMath::builtIn().catalog(), player->id, gid,
+                                     symbols, times, clock_.now());
+        reason = outcome ? std::string() : std::string(outcome.reason());
+        return static_cast<bool>(outcome);
+    });
+    if (!queued) {
+        error = reason.empty() ? "store_failed" : reason;
+    }
+    return queued;
 }
 
 bool GameServer::setFaults(std::vector<FaultRule> rules, std::string& error) {

@@ -50,6 +50,12 @@ public:
     // with the reason in `error`, for rules the settings would refuse.
     bool setFaults(std::vector<FaultRule> rules, std::string& error);
 
+    // Queues `times` spins of `symbols` for the player with `idCode` in theme `gid`, played only
+    // when the settings allow forced spins (tests and the headless tour, in process); false,
+    // with the reason in `error`, when refused.
+    bool forceSpins(std::string_view idCode, int gid, std::string_view symbols, int times,
+                    std::string& error);
+
     // The port actually bound (useful with port 0); 0 before start().
     int port() const { return port_; }
     // The base URL clients use, e.g. "http://127.0.0.1:8480".

@@ -71,6 +71,10 @@ std::optional<std::string> GameServerSettings::faultProblem() const {
             return "more than one fault for the endpoint " + rule.endpoint;
         }
     }
+    if (forcedSpins && !allowFaultsOnNetwork && !listensOnLoopback()) {
+        return "forced spins are refused on " + host +
+               ", which other machines can reach, unless --allow-faults-on-network is given";
+    }
     if (!faults.empty() && !allowFaultsOnNetwork && !listensOnLoopback()) {
         return "fault injection is refused on " + host +
                ", which other machines can reach, unless --allow-faults-on-network is given";

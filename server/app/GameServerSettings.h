@@ -43,6 +43,9 @@ struct GameServerSettings {
     std::vector<FaultRule> faults;
     // Faults are refused on an address other machines can reach unless this is set.
     bool allowFaultsOnNetwork = false;
+    // A development switch: spins play the symbols queued for the player (ForcedSpinService,
+    // `admin force-spin`) instead of drawing. Refused where faults are.
+    bool forcedSpins = false;
 
     // Parses "HOST:PORT" or "[IPv6]:PORT" into host and port; false for anything else.
     bool setListen(std::string_view listen);

@@ -127,7 +127,9 @@ ServerCommandLine ServerCommandLine::parse(int argc, char** argv) {
                    "(repeatable; see docs/operations.md)")
         ->allow_extra_args(false);
     app.add_flag("--allow-faults-on-network", settings.allowFaultsOnNetwork,
-                 "Allow --fault on an address other machines can reach");
+                 "Allow --fault and --forced-spins on an address other machines can reach");
+    app.add_flag("--forced-spins", settings.forcedSpins,
+                 "Development: play the symbols queued by `admin force-spin` (loopback only)");
     std::string filePass;
     // Only read from the settings file; hidden from the help.
     app.add_option(std::string(kPassOption), filePass)->group("");

@@ -26,7 +26,7 @@ EmbeddedServer::~EmbeddedServer() {
 }
 
 bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error,
-                           std::optional<std::uint64_t> outcomeSeed) {
+                           const Options& options) {
     std::error_code ignored;
     std::filesystem::create_directories(dataDirectory, ignored);
     server::GameServerSettings settings;
@@ -37,8 +37,9 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error,
     settings.workerThreads = kWorkerThreads;
     settings.readConnections = kReadConnections;
     settings.devIdentity = server::DevIdentityAccess::LoopbackPeers;
-    if (outcomeSeed) {
-        seededOutcomes_ = std::make_unique<server::SeededRandomSource>(*outcomeSeed);
+    settings.forcedSpins = options.forcedSpins;
+    if (options.outcomeSeed) {
+        seededOutcomes_ = std::make_unique<server::SeededRandomSource>(*options.outcomeSeed);
         server_ =
             std::make_unique<server::GameServer>(settings, clock_, *logger_, *seededOutcomes_);
     } else {
@@ -49,6 +50,15 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error,
         return false;
     }
     return true;
+}
+
+bool EmbeddedServer::forceSpins(const std::string& idCode, int gid, const std::string& symbols,
+                                int times, std::string& error) {
+    if (!server_) {
+        error = "the server is not running";
+        return false;
+    }
+    return server_->forceSpins(idCode, gid, symbols, times, error);
 }
 
 void EmbeddedServer::stop() {

@@ -27,11 +27,20 @@ public:
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
-    // False, with the reason in `error`, when the server cannot start. With `outcomeSeed` the
-    // outcomes repeat from run to run (server::SeededRandomSource), else they draw from the
-    // operating system's entropy.
-    bool start(const std::string& dataDirectory, std::string& error,
-               std::optional<std::uint64_t> outcomeSeed = std::nullopt);
+    struct Options {
+        // The outcomes repeat from run to run (server::SeededRandomSource); without a seed they
+        // draw from the operating system's entropy.
+        std::optional<std::uint64_t> outcomeSeed;
+        // The development switch that plays queued symbols (the headless tour).
+        bool forcedSpins = false;
+    };
+
+    // False, with the reason in `error`, when the server cannot start.
+    bool start(const std::string& dataDirectory, std::string& error, const Options& options);
+    // Queues `times` spins of the 15 `symbols` for the player and theme; false, with the reason
+    // in `error`, when refused (the switch is off, an unknown player, symbols of no spin).
+    bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times,
+                    std::string& error);
     // Finishes the requests in flight and closes the database; idempotent.
     void stop();
     // Runs an operator's command ("tournament start --theme 1", see server::AdminCommandLine) on

@@ -58,10 +58,14 @@ bool GameLauncher::prepare() {
         return true;
     }
     std::string error;
-    const std::optional<std::uint64_t> outcomeSeed =
-        options_.tourDirectory ? std::optional<std::uint64_t>(HeadlessTour::kOutcomeSeed)
-                               : std::nullopt;
-    if (!server_.start(options_.dataDirectory, error, outcomeSeed)) {
+    // The tour repeats its outcomes from run to run and shows big wins and free spins on
+    // demand: its server draws from a fixed seed and plays queued symbols.
+    EmbeddedServer::Options serverOptions;
+    if (options_.tourDirectory) {
+        serverOptions.outcomeSeed = HeadlessTour::kOutcomeSeed;
+        serverOptions.forcedSpins = true;
+    }
+    if (!server_.start(options_.dataDirectory, error, serverOptions)) {
         std::fprintf(stderr, "slots: the embedded server did not start: %s\n", error.c_str());
         return false;
     }
@@ -114,9 +118,14 @@ int GameLauncher::playInWindow() {
 
 int GameLauncher::playTour() {
     // Against a server elsewhere the requests need the real time.
-    HeadlessTour tour(*options_.tourDirectory, options_.serverUrl
-                                                   ? HeadlessSession::UnixTime::System
-                                                   : HeadlessSession::UnixTime::FollowsFrames);
+    HeadlessTour tour(
+        *options_.tourDirectory,
+        options_.serverUrl ? HeadlessSession::UnixTime::System
+                           : HeadlessSession::UnixTime::FollowsFrames,
+        [this](const std::string& idCode, int gid, const std::string& symbols, int times) {
+            std::string error;
+            return server_.forceSpins(idCode, gid, symbols, times, error);
+        });
     const int status = tour.run();
     server_.stop();
     std::printf("slots: tour of %zu steps in %s: %s\n", tour.report().steps.size(),

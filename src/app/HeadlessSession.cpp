@@ -55,7 +55,11 @@ bool HeadlessSession::start(std::string& error) {
         error = "no off-screen drawing target could be made";
         return false;
     }
-    director.setRenderHook([this](engine::Scene& scene) { drawInto(scene); });
+    director.setRenderHook([this](engine::Scene& scene) {
+        if (drawing_) {
+            drawInto(scene);
+        }
+    });
 
     curl_ = std::make_unique<engine::CurlHttpClient>(director.getMainThreadQueue());
     countingHttp_ = std::make_unique<CountingHttpClient>(*curl_);
@@ -87,7 +91,16 @@ void HeadlessSession::stepFrame() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     engine::Director::getInstance()->mainLoop();
-    frameMilliseconds_.push_back(millisecondsSince(start));
+    if (drawing_) {
+        frameMilliseconds_.push_back(millisecondsSince(start));
+    }
+}
+
+bool HeadlessSession::runUndrawnUntil(const std::function<bool()>& done, double wallSeconds) {
+    drawing_ = false;
+    const bool held = runUntil(done, wallSeconds);
+    drawing_ = true;
+    return held;
 }
 
 bool HeadlessSession::runUntil(const std::function<bool()>& done, double wallSeconds) {

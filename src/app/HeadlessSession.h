@@ -40,6 +40,11 @@ public:
     // shows the same times (a server elsewhere would refuse its request stamps).
     enum class UnixTime { System, FollowsFrames };
 
+    // Queues `times` spins of the 15 comma-separated `symbols` for a player and theme on the
+    // session's server; whether it was queued.
+    using ForceSpins = std::function<bool(const std::string& idCode, int gid,
+                                          const std::string& symbols, int times)>;
+
     explicit HeadlessSession(UnixTime unixTime = UnixTime::System);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
@@ -53,6 +58,18 @@ public:
     // Steps frames until `done` holds or `wallSeconds` of real time passed (answers of the
     // server arrive in real time; each frame yields a millisecond to them). Whether it held.
     bool runUntil(const std::function<bool()>& done, double wallSeconds);
+    // runUntil without drawing the frames (long plays such as auto and free spins, whose
+    // frames llvmpipe would draw for minutes); they count in neither the frame times nor the
+    // draw calls. The frames after it are drawn again.
+    bool runUndrawnUntil(const std::function<bool()>& done, double wallSeconds);
+    // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
+    // as a missing node path, so that the step that needed it fails.
+    engine::Node* findNode(const std::string& path) const;
+    // One finger pressed and lifted on the centre of the node at `path` (two frames); false
+    // when there is no such node.
+    bool tap(const std::string& path);
+    // Writes the running scene as a PNG of the view's size.
+    bool screenshot(const std::string& path) const;
     void runFor(double virtualSeconds);
     // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
     // as a missing node path, so that the step that needed it fails.
@@ -69,6 +86,16 @@ public:
     const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
     std::size_t drawCallsMax() const { return drawCallsMax_; }
 
+    void setForceSpins(ForceSpins forceSpins) { forceSpins_ = std::move(forceSpins); }
+    // False when no server takes forced spins.
+    bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times) {
+        return forceSpins_ && forceSpins_(idCode, gid, symbols, times);
+    }
+    const CountingHttpClient& http() const { return *countingHttp_; }
+    // Wall milliseconds of every frame so far, and the most draw calls of one frame.
+    const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
+    std::size_t drawCallsMax() const { return drawCallsMax_; }
+
 private:
     static constexpr int kTouchId = 0;
 
@@ -76,6 +103,8 @@ private:
     void tearDown();
 
     UnixTime unixTime_;
+    bool drawing_ = true;
+    ForceSpins forceSpins_;
     engine::VirtualFrameClock clock_;
     engine::VirtualUnixClock unixClock_{kVirtualUnixStartSeconds * 1000};
     std::unique_ptr<engine::CurlHttpClient> curl_;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/AccountTourSteps.h"
+#include "app/GameTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
 #include "app/LoginTourSteps.h"
@@ -19,8 +20,9 @@
 #include "engine/social/NamedSocialLogin.h"
 #include "net/Server.h"
 
-HeadlessTour::HeadlessTour(std::string directory, HeadlessSession::UnixTime unixTime)
-    : directory_(std::move(directory)), unixTime_(unixTime) {}
+HeadlessTour::HeadlessTour(std::string directory, HeadlessSession::UnixTime unixTime,
+                           HeadlessSession::ForceSpins forceSpins)
+    : directory_(std::move(directory)), unixTime_(unixTime), forceSpins_(std::move(forceSpins)) {}
 
 std::vector<TourStep> HeadlessTour::steps() {
     return {
@@ -40,6 +42,15 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"lottery-stage-1", &RewardsTourSteps::lotteryStageOne},
         {"lottery-stage-2-prize", &RewardsTourSteps::lotteryStageTwoPrize},
         {"invitations", &RewardsTourSteps::invitations},
+        {"every-theme-opened", &GameTourSteps::everyThemeOpened},
+        {"lines-and-bet-changed", &GameTourSteps::linesAndBetChanged},
+        {"paid-spin", &GameTourSteps::paidSpin},
+        {"auto-spin-of-10", &GameTourSteps::autoSpinOfTen},
+        {"forced-big-win", &GameTourSteps::forcedBigWin},
+        {"forced-free-spins", &GameTourSteps::forcedFreeSpins},
+        {"low-coins-warning", &GameTourSteps::lowCoinsWarning},
+        {"spin-without-server-clock-refused", &GameTourSteps::spinWithoutServerClockRefused},
+        {"back-to-lobby", &GameTourSteps::backToLobby},
         {"top-bar", &TopBarTourSteps::topBar},
         {"top-bar-rewards", &TopBarTourSteps::rewardPopups},
         {"level-popup", &TopBarTourSteps::levelPopup},
@@ -86,6 +97,7 @@ int HeadlessTour::run() {
     }
     {
         HeadlessSession session(unixTime_);
+        session.setForceSpins(forceSpins_);
         std::string reason;
         const bool started = session.start(reason);
         if (!started) {

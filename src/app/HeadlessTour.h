@@ -21,7 +21,9 @@ public:
     // The seed of the embedded server's outcomes during a tour.
     static constexpr std::uint64_t kOutcomeSeed = 20'260'302;
 
-    HeadlessTour(std::string directory, HeadlessSession::UnixTime unixTime);
+    // `forceSpins` queues the symbols of a player's next spins on the tour's server.
+    HeadlessTour(std::string directory, HeadlessSession::UnixTime unixTime,
+                 HeadlessSession::ForceSpins forceSpins);
 
     // 0 when every step passed, 1 otherwise (also when the game could not start).
     int run();
@@ -37,5 +39,6 @@ private:
 
     std::string directory_;
     HeadlessSession::UnixTime unixTime_;
+    HeadlessSession::ForceSpins forceSpins_;
     TourReport report_;
 };

@@ -4,8 +4,6 @@
 
 #include "account/LoginScene.h"
 #include "app/GameApplication.h"
-#include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "device/AudioEngine.h"
 #include "device/LocalLanguage.h"
 #include "device/LocalizedFormat.h"
@@ -27,6 +25,7 @@
 #include "engine/ui/PushButton.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "game/GameScene.h"
 #include "game/Theme.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
@@ -101,6 +100,8 @@ bool MenuScene::init() {
     }
     clearCache();
     LoginScene::clearCache();
+    // The game's sheets and effects of the visit before go when the lobby comes back.
+    GameScene::clearCache();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMenuSheet);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kThemeSheet);
     AudioEngine::preloadEffect(kTimeCoinsEffect);
@@ -280,9 +281,7 @@ std::string MenuScene::themeCellPath(int theme) {
 }
 
 void MenuScene::openTheme(int theme) {
-    // The game scene's stand-in: GameScene::load(theme) opens the theme once it exists.
-    static_cast<void>(theme);
-    LoadingScene::replaceWith([] { return PlaceholderScene::create(kGameCaption); });
+    GameScene::load(theme);
 }
 
 void MenuScene::refresh() {

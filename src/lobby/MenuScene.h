@@ -44,8 +44,6 @@ public:
     static constexpr float kTopBarHeight = CommonTopLayer::kBarHeight;
     static constexpr float kCellWidth = 380.0f;
     static constexpr float kCoinPackageRise = 311.5f;
-    // The caption of the stand-in shown for a theme until the game scene opens it.
-    static constexpr const char* kGameCaption = "Game — coming next";
 
     static MenuScene* create();
     bool init() override;

@@ -19,6 +19,12 @@ std::optional<double> AnswerObject::real(std::string_view name) const {
                                                  : std::nullopt;
 }
 
+std::optional<double> AnswerObject::fraction(std::string_view name) const {
+    const rapidjson::Value* value = member(name);
+    return value != nullptr && value->IsDouble() ? std::optional<double>(value->GetDouble())
+                                                 : std::nullopt;
+}
+
 bool AnswerObject::isArray(std::string_view name) const {
     const rapidjson::Value* value = member(name);
     return value != nullptr && value->IsArray();

@@ -49,6 +49,13 @@ public:
     double realOr(std::string_view name, double fallback) const {
         return real(name).value_or(fallback);
     }
+    // A JSON number member written with a fraction or exponent ("12.0", "1e3"); an integer
+    // written as one ("12") gives nothing, as the game reads amounts sent in floating point only.
+    std::optional<double> fraction(std::string_view name) const;
+    // The elements of an array member that are JSON integers fitting the type, in order; the
+    // others are skipped. Empty when the member is absent or no array.
+    template <typename Integer = std::int64_t>
+    std::vector<Integer> integersOf(std::string_view name) const;
     // An array member whose every element is a JSON integer that fits the type; nothing when
     // one element is anything else, so a half-read list never passes for a whole one.
     template <typename Integer = std::int64_t>
@@ -109,6 +116,21 @@ std::optional<std::vector<Integer>> AnswerObject::integers(std::string_view name
             return std::nullopt;
         }
         numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+template <typename Integer>
+std::vector<Integer> AnswerObject::integersOf(std::string_view name) const {
+    std::vector<Integer> numbers;
+    const rapidjson::Value* value = member(name);
+    if (value == nullptr || !value->IsArray()) {
+        return numbers;
+    }
+    for (const rapidjson::Value& element : value->GetArray()) {
+        if (const std::optional<Integer> number = integerValue<Integer>(element)) {
+            numbers.push_back(*number);
+        }
     }
     return numbers;
 }

@@ -61,8 +61,9 @@ void addSpinOutcome(Answer& answer, const SpinResult& result) {
 
 }  // namespace
 
-void GameEndpoints::addTo(Dispatcher& dispatcher, const GameMath& math, RandomSource& random) {
-    const SpinService spins(math, random);
+void GameEndpoints::addTo(Dispatcher& dispatcher, const GameMath& math, RandomSource& random,
+                          bool forcedSpins) {
+    const SpinService spins(math, random, forcedSpins);
     const BonusService bonuses(math, random);
     dispatcher.addQuery("loadGameInfo", [&catalog = math.catalog()](const Request& request,
                                                                     Transaction& transaction) {

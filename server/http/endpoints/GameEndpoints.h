@@ -18,7 +18,9 @@ struct Request;
 class GameEndpoints {
 public:
     // `math` and `random` must outlive the dispatcher.
-    static void addTo(Dispatcher& dispatcher, const GameMath& math, RandomSource& random);
+    // `forcedSpins`: spins play the symbols queued for the player (a development switch).
+    static void addTo(Dispatcher& dispatcher, const GameMath& math, RandomSource& random,
+                      bool forcedSpins = false);
 
 private:
     static Answer loadGameInfo(const Request& request, Transaction& transaction,

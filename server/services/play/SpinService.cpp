@@ -5,11 +5,13 @@
 
 #include "server/base/Coins.h"
 #include "server/math/PlayerProgress.h"
+#include "server/math/WindowText.h"
 #include "server/services/economy/BankFeed.h"
 #include "server/services/play/ProgressService.h"
 #include "server/services/social/TournamentScoring.h"
 #include "server/store/economy/Ledger.h"
 #include "server/store/play/BonusGameRepository.h"
+#include "server/store/play/ForcedSpinRepository.h"
 #include "server/store/play/FreeSpinRepository.h"
 #include "server/store/play/SpinRepository.h"
 #include "server/store/players/PlayerStandingRepository.h"
@@ -25,17 +27,6 @@ struct SpinStake {
 
     std::int64_t total() const { return lineCount * betPerLine; }
 };
-
-std::string symbolsText(const Window& window) {
-    std::string text;
-    for (const int symbol : window.cells) {
-        if (!text.empty()) {
-            text += ',';
-        }
-        text += std::to_string(symbol);
-    }
-    return text;
-}
 
 // Adds the free spins the spin won to those pending, after taking the one it used.
 void keepFreeSpins(Transaction& transaction, std::int64_t playerId, int gid,
@@ -101,7 +92,7 @@ Outcome<StakeCheck> checkStake(const ThemeInfo& theme, const SpinRequest& reques
 // Records the spin and moves the player's coins, experience, level and top win; false when the
 // store failed.
 bool settle(Transaction& transaction, PlayerStanding& player, const SpinRequest& request,
-            const SpinStake& stake, const SpinResult& result, std::int64_t now) {
+            const SpinStake& stake, const SpinResult& result, bool forced, std::int64_t now) {
     const std::int64_t totalBet = request.freeSpin ? 0 : stake.total();
     const std::uint64_t experience =
         request.freeSpin ? 0
@@ -110,13 +101,14 @@ bool settle(Transaction& transaction, PlayerStanding& player, const SpinRequest&
     const auto spinId = SpinRepository::record(
         transaction,
         SpinRecord{player.id, request.gid, stake.lineCount, stake.betPerLine, request.freeSpin,
-                   totalBet, result.prize, symbolsText(result.outcome.window),
+                   totalBet, result.prize, WindowText::format(result.outcome.window),
                    result.outcome.bigWin, result.outcome.freeSpins, result.outcome.bonusChips,
-                   static_cast<std::int64_t>(experience), now});
+                   static_cast<std::int64_t>(experience), now, forced});
     if (!spinId) {
         return false;
     }
-    const std::string reference = "spin:" + std::to_string(*spinId);
+    // Forced spins are told apart in the ledger by their reference.
+    const std::string reference = (forced ? "forced-spin:" : "spin:") + std::to_string(*spinId);
     const std::int64_t levelReward = ProgressService::award(player, experience);
     // The bet is taken before the prize and the level reward are paid.
     const CoinChange steps[] = {
@@ -133,6 +125,16 @@ bool settle(Transaction& transaction, PlayerStanding& player, const SpinRequest&
 }
 
 }  // namespace
+
+std::optional<Window> SpinService::forcedWindow(Transaction& transaction, std::int64_t playerId,
+                                                int gid, int elementCount) const {
+    if (!forcedSpins_) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> symbols =
+        ForcedSpinRepository::takeNext(transaction, playerId, gid);
+    return symbols ? WindowText::parse(*symbols, elementCount) : std::nullopt;
+}
 
 Outcome<SpinResult> SpinService::spin(Transaction& transaction, const SpinRequest& request,
                                       std::int64_t now) const {
@@ -155,9 +157,12 @@ Outcome<SpinResult> SpinService::spin(Transaction& transaction, const SpinReques
         return Outcome<SpinResult>::success(std::move(result));
     }
     const SpinStake& stake = check->stake;
-    result.outcome = machine->spin(stake.lineCount, random_.next());
+    const std::optional<Window> forced =
+        forcedWindow(transaction, player->id, request.gid, machine->theme().elementCount);
+    result.outcome = forced ? machine->evaluate(*forced, stake.lineCount)
+                            : machine->spin(stake.lineCount, random_.next());
     result.prize = result.outcome.prizeMicros(stake.betPerLine);
-    if (!settle(transaction, *player, request, stake, result, now)) {
+    if (!settle(transaction, *player, request, stake, result, forced.has_value(), now)) {
         return Outcome<SpinResult>::failure("store_failed");
     }
     TournamentScoring::addPlay(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "server/math/GameMath.h"
@@ -37,7 +38,10 @@ struct SpinResult {
 // tournament, and a big-win notice.
 class SpinService {
 public:
-    SpinService(const GameMath& math, RandomSource& random) : math_(math), random_(random) {}
+    // With `forcedSpins` (a development switch, off in play) a spin plays the symbols queued for
+    // the player and theme (ForcedSpinRepository) instead of drawing, and is marked as forced.
+    SpinService(const GameMath& math, RandomSource& random, bool forcedSpins = false)
+        : math_(math), random_(random), forcedSpins_(forcedSpins) {}
 
     // Fails (with a reason for the log) for an unknown theme or player, lines or a bet the
     // theme does not have, a free spin without free spins pending, and a paid spin while free
@@ -46,8 +50,13 @@ public:
                              std::int64_t now) const;
 
 private:
+    // The queued symbols of the player's next spin in theme `gid`, taken from the queue.
+    std::optional<Window> forcedWindow(Transaction& transaction, std::int64_t playerId, int gid,
+                                       int elementCount) const;
+
     const GameMath& math_;
     RandomSource& random_;
+    bool forcedSpins_;
 };
 
 }  // namespace server

@@ -25,6 +25,8 @@ struct SpinRecord {
     int bonusChipsWon = 0;
     std::int64_t experience = 0;
     std::int64_t createdAt = 0;
+    // Played from the forced spins of the development switch, not drawn.
+    bool forced = false;
 };
 
 // The SQL of the spins table.

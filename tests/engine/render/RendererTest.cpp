@@ -72,6 +72,15 @@ TEST_F(RendererTest, BatchesFollowChangesOfTextureAndCommandKind) {
     }
 }
 
+TEST_F(RendererTest, AFullyTransparentSpriteDrawsNothingAndSplitsNoBatch) {
+    addPattern("ABA");
+    auto* middle = dynamic_cast<Sprite*>(scene_->getChildren()[1].get());
+    middle->setOpacity(0);
+    EXPECT_EQ(render(), (FrameStats{2, 1, 1, 2}));
+    middle->setOpacity(1);
+    EXPECT_EQ(render().batches, 3u);
+}
+
 TEST_F(RendererTest, ProgramAndBlendSplitBatchesToo) {
     addPattern("AAA");
     auto* middle = dynamic_cast<Sprite*>(scene_->getChildren()[1].get());

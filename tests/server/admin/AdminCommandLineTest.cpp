@@ -124,6 +124,23 @@ TEST_F(AdminCommandLineTest, GrantsAndCreditsChangeThePlayerWithTheirLedgerRows)
     EXPECT_EQ(admin({"audit"}).status, 0);
 }
 
+TEST_F(AdminCommandLineTest, QueuesForcedSpinsOfAThemesSymbolsOnly) {
+    const std::string symbols = "10,10,10,1,2,8,8,8,8,8,3,4,5,6,7";
+    const Run forced = admin(
+        {"force-spin", "--player", uid_, "--theme", "1", "--symbols", symbols, "--times", "3"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM forced_spins f JOIN players p ON p.id = f.player_id "
+                     "WHERE p.id_code = ? AND f.gid = 1"),
+              3);
+    EXPECT_EQ(admin({"force-spin", "--player", uid_, "--theme", "1", "--symbols", "1,2,3"}).status,
+              1);
+    EXPECT_EQ(admin({"force-spin", "--player", uid_, "--theme", "7", "--symbols", symbols}).status,
+              1);
+    EXPECT_EQ(
+        admin({"force-spin", "--player", "NOSUCHID", "--theme", "1", "--symbols", symbols}).status,
+        1);
+}
+
 TEST_F(AdminCommandLineTest, RefusesUnknownPlayersAndMalformedOptions) {
     const struct {
         std::vector<std::string> arguments;

@@ -23,8 +23,13 @@ TestServer::TestServer(ClientLimits clientLimits) {
     start(nullptr, DevIdentityAccess::LoopbackPeers, std::move(clientLimits));
 }
 
+TestServer::TestServer(const std::function<void(GameServerSettings&)>& adjust) {
+    start(nullptr, DevIdentityAccess::LoopbackPeers, {}, adjust);
+}
+
 void TestServer::start(RandomSource* randomSource, DevIdentityAccess devIdentity,
-                       ClientLimits clientLimits) {
+                       ClientLimits clientLimits,
+                       const std::function<void(GameServerSettings&)>& adjust) {
     GameServerSettings settings;
     settings.devIdentity = devIdentity;
     settings.database = database_.location();
@@ -33,6 +38,9 @@ void TestServer::start(RandomSource* randomSource, DevIdentityAccess devIdentity
     settings.workerThreads = 8;
     settings.readConnections = 4;
     settings.clients = std::move(clientLimits);
+    if (adjust) {
+        adjust(settings);
+    }
     server_ = randomSource
                   ? std::make_unique<GameServer>(settings, clock_, Logger::silent(), *randomSource)
                   : std::make_unique<GameServer>(settings, clock_, Logger::silent());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     explicit TestServer(DevIdentityAccess devIdentity);
     // A server that limits each client address so (all from 127.0.0.1 here).
     explicit TestServer(ClientLimits clientLimits);
+    // A server with the test settings changed by `adjust` (switches such as forced spins).
+    explicit TestServer(const std::function<void(GameServerSettings&)>& adjust);
     ~TestServer();
 
     // Posts the parameters sealed to /slots/<endpoint>.do; the raw answer body, or nothing
@@ -69,12 +72,14 @@ public:
     ManualClock& clock() { return clock_; }
     const ManualClock& clock() const { return clock_; }
     Store& store() { return *server_->store(); }
+    GameServer& server() { return *server_; }
     const protocol::MessageCodec& codec() const { return codec_; }
 
 private:
     void start(RandomSource* randomSource,
                DevIdentityAccess devIdentity = DevIdentityAccess::LoopbackPeers,
-               ClientLimits clientLimits = {});
+               ClientLimits clientLimits = {},
+               const std::function<void(GameServerSettings&)>& adjust = nullptr);
 
     TestDatabase database_;
     ManualClock clock_{kStartTime};

@@ -168,8 +168,13 @@ TEST_F(MenuSceneTest, ATapOnAnOpenThemeOpensItAndADragAcrossItDoesNot) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby_);
     EXPECT_FLOAT_EQ(theme->getScale(), 1.0f);
 
+    // The theme opens through its game information, then the loading scene.
+    game_.answerEvery("loadGameInfo",
+                      ScriptedAnswer::json(R"({"status":"ok","gid":1,"plv":"0","elemnum":"12",)"
+                                           R"("maxline":"50","betitems":"0.1,0.2,0.5,1,2,5"})"));
     ASSERT_TRUE(game_.tap(themePath(1)));
-    game_.stepFrames(1);
+    EXPECT_EQ(game_.requestCount("loadGameInfo"), 1u);
+    game_.stepFrames(2);
     EXPECT_TRUE(dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()));
 }
 

@@ -1,0 +1,282 @@
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CountingHttpClient.h"
+#include "config/BuildConfig.h"
+#include "engine/director/Director.h"
+#include "engine/network/CurlHttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/testing/Harness.h"
+#include "engine/timeline/SceneFileLoader.h"
+#include "game/GameScene.h"
+#include "game/LineLayer.h"
+#include "game/ResultPresenter.h"
+#include "net/Server.h"
+#include "server/app/GameServer.h"
+#include "server/base/Coins.h"
+#include "server/base/Logger.h"
+#include "server/base/ManualClock.h"
+#include "server/math/GameMath.h"
+#include "server/math/WindowText.h"
+#include "server/store/Store.h"
+#include "server/store/economy/Ledger.h"
+#include "tests/support/FrameWait.h"
+#include "tests/support/TemporaryPlayerStore.h"
+#include "tests/support/files/TemporaryDirectory.h"
+#include "ui/ResourceNames.h"
+
+namespace {
+
+const std::string kDevice = "e2e-device-game";
+constexpr std::int64_t kCredit = server::Coins::fromWhole(5'000'000);
+constexpr double kWallSeconds = 120.0;
+// Theme 1: three scatters (10) on the top row; every cell an 8 (the top ordinary symbol).
+constexpr const char* kThreeScatters = "10,10,10,1,2,3,4,5,6,7,0,1,2,3,4";
+constexpr const char* kAllEights = "8,8,8,8,8,8,8,8,8,8,8,8,8,8,8";
+
+// The game scene against the reference server on loopback, played frame by frame: the virtual
+// clock runs the reels and the show, and while a request is out the frames wait for it.
+class GameEndToEndTest : public ::testing::Test {
+protected:
+    GameEndToEndTest() {
+        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
+        engine::FileUtils& files = *engine::FileUtils::getInstance();
+        savedSearchPaths_ = files.getSearchPaths();
+        files.setResourceRoot(std::string(SLOTS_BINARY_DIR) + "/content");
+        files.setSearchPaths({"sound", "data", "hd"});
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ResourceNames::kMainSheet);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            ResourceNames::kMessageSheet);
+        server::GameServerSettings settings;
+        settings.database = "sqlite:" + folder_ / "players.db";
+        settings.port = 0;
+        settings.cipherPass = std::string(config::kCipherPass);
+        settings.workerThreads = 4;
+        settings.readConnections = 2;
+        settings.forcedSpins = true;
+        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
+        std::string error;
+        started_ = server_->start(error);
+        EXPECT_TRUE(started_) << error;
+        Server::setBaseUrl(server_->baseUrl());
+        engine::HttpClient::setCurrent(&counting_);
+    }
+    ~GameEndToEndTest() override {
+        harness_.runScene(engine::Scene::create());
+        harness_.stepFrames(2);
+        engine::HttpClient::setCurrent(&harness_.http());
+        Server::setBaseUrl(config::kServerUrl);
+        Server::serverDisconnect();
+        curl_.reset();
+        server_->stop();
+        engine::SceneFileLoader::destroyInstance();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
+        engine::FileUtils::getInstance()->setResourceRoot("");
+    }
+
+    // Frames until `done`; while a request is out each frame waits a little for its answer, so
+    // that the virtual clock does not run past the spin's time-out meanwhile.
+    bool play(const std::function<bool()>& done) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            if (counting_.inFlight() > 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            harness_.stepFrames(1);
+            // The server's clock follows the game's, which "lt" must stay within 60 s of.
+            clock_.set(harness_.unixTime());
+        }
+        return true;
+    }
+
+    void signIn(unsigned level) {
+        Server::serverHandshake();
+        ASSERT_TRUE(play([] { return Server::getServerTime() > 0; }));
+        bool signedIn = false;
+        Server::changePassport(PassportType::Guest, kDevice, "", "",
+                               [&signedIn](bool ok) { signedIn = ok; });
+        ASSERT_TRUE(play([&signedIn] { return signedIn; }));
+        const std::string idCode = Server::getIDCode();
+        ASSERT_TRUE(server_->store()->write([&](server::Transaction& transaction) {
+            const auto id =
+                transaction.queryOne("SELECT id FROM players WHERE id_code = ?", {idCode});
+            transaction.execute("UPDATE players SET level = ? WHERE id = ?",
+                                {static_cast<std::int64_t>(level), id->integer(0)});
+            return server::Ledger::changeCoins(transaction, id->integer(0), kCredit, "admin_credit",
+                                               "e2e", clock_.now())
+                .has_value();
+        }));
+        bool loaded = false;
+        Server::loadInfo([&loaded](bool ok) { loaded = ok; }, false);
+        ASSERT_TRUE(play([&loaded] { return loaded; }));
+    }
+
+    GameScene* openTheme(int gid) {
+        GameScene::load(gid);
+        EXPECT_TRUE(play([gid] {
+            auto* game =
+                dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+            return game != nullptr && game->getInfo().gid == gid;
+        }));
+        auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+        // The entry's query of pending spins.
+        EXPECT_TRUE(play([this] { return counting_.inFlight() == 0; }));
+        return scene;
+    }
+
+    std::int64_t serverCoins() {
+        return integer("SELECT coins FROM players WHERE id_code = ?", {Server::getIDCode()});
+    }
+    std::int64_t integer(const std::string& sql, std::initializer_list<server::SqlValue> values) {
+        std::int64_t value = -1;
+        server_->store()->read([&](server::Transaction& transaction) {
+            value = transaction.queryOne(sql, values)->integer(0);
+            return true;
+        });
+        return value;
+    }
+    std::int64_t spinCount() { return integer("SELECT COUNT(*) FROM spins", {}); }
+    struct LastSpin {
+        std::string symbols;
+        int lineCount = 0;
+        bool free = false;
+    };
+    LastSpin lastSpin() {
+        LastSpin spin;
+        server_->store()->read([&](server::Transaction& transaction) {
+            const auto row = transaction.queryOne(
+                "SELECT symbols, line_count, is_free FROM spins ORDER BY id DESC LIMIT 1", {});
+            spin = {row->text(0), static_cast<int>(row->integer(1)), row->integer(2) == 1};
+            return true;
+        });
+        return spin;
+    }
+
+    // A won bonus game or a level-up opens an overlay, which holds the machine: the player
+    // closes it (a bonus game's chips stay on the server) and the machine goes on.
+    static void closeOverlays(GameScene& scene) {
+        for (const auto& child : scene.getChildren()) {
+            if (child->getName() != GameScene::kLayerName) {
+                child->removeFromParent();
+                return;
+            }
+        }
+    }
+
+    // One spin from the button to rest (free spins it won played out too); then the lines
+    // shown and the cells are the server's, and the balance is the record's and the server's.
+    void spinAndCompare(GameScene& scene, int gid) {
+        const std::int64_t before = spinCount();
+        scene.spinBtnTouch();
+        std::vector<int> shownLines;
+        ASSERT_TRUE(play([&] {
+            closeOverlays(scene);
+            if (scene.getLineLayer()->getLines().size() > 0 &&
+                scene.getMachine().state() == SpinStateMachine::State::Presenting) {
+                shownLines = scene.getLineLayer()->getLines();
+            }
+            return spinCount() > before &&
+                   scene.getMachine().state() == SpinStateMachine::State::Rest &&
+                   scene.getMachine().freeSpinCount() == 0 && counting_.inFlight() == 0;
+        })) << "spin "
+            << before << " state " << static_cast<int>(scene.getMachine().state()) << " free "
+            << scene.getMachine().freeSpinCount() << " in flight " << counting_.inFlight()
+            << " children " << scene.getChildrenCount();
+        const LastSpin spin = lastSpin();
+        const server::SlotMachine& machine = *server::GameMath::builtIn().machine(gid);
+        const auto window = server::WindowText::parse(spin.symbols, machine.theme().elementCount);
+        ASSERT_TRUE(window.has_value());
+        std::vector<int> serverLines;
+        for (const auto& win : machine.evaluate(*window, spin.lineCount).wins) {
+            serverLines.push_back(win.line);
+        }
+        if (spinCount() == before + 1) {
+            EXPECT_EQ(scene.getLineLayer()->getLines().empty() ? shownLines
+                                                               : scene.getLineLayer()->getLines(),
+                      serverLines)
+                << spin.symbols;
+            for (int cell = 0; cell < 15; ++cell) {
+                EXPECT_EQ(scene.getReels().cell(cell)->getElementId(),
+                          window->cells[static_cast<std::size_t>(cell)] + 1);
+            }
+        }
+        EXPECT_EQ(std::llround(Server::getUserCoins() * 1e6), serverCoins()) << spin.symbols;
+    }
+
+    engine::testing::Harness harness_;
+    TemporaryPlayerStore disk_{kDevice};
+    TemporaryDirectory folder_{"slots-e2e-game"};
+    server::ManualClock clock_{harness_.unixTime()};
+    std::unique_ptr<server::GameServer> server_;
+    bool started_ = false;
+    std::unique_ptr<engine::CurlHttpClient> curl_ =
+        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
+    CountingHttpClient counting_{*curl_};
+    std::vector<std::string> savedSearchPaths_;
+};
+
+TEST_F(GameEndToEndTest, TwoHundredSpinsOfTheme1AndFiftyOfTheme6KeepTheBalanceOfTheServer) {
+    ASSERT_TRUE(started_);
+    signIn(30);
+    struct Run {
+        int gid;
+        int spins;
+    };
+    for (const Run run : {Run{1, 200}, Run{6, 50}}) {
+        SCOPED_TRACE("theme " + std::to_string(run.gid));
+        GameScene* scene = openTheme(run.gid);
+        ASSERT_NE(scene, nullptr);
+        const std::int64_t first = spinCount();
+        while (spinCount() - first < run.spins) {
+            spinAndCompare(*scene, run.gid);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST_F(GameEndToEndTest, ForcedFreeSpinsAndAForcedBigWinPlayOut) {
+    ASSERT_TRUE(started_);
+    signIn(1);
+    GameScene* scene = openTheme(1);
+    ASSERT_NE(scene, nullptr);
+    std::string error;
+    ASSERT_TRUE(server_->forceSpins(Server::getIDCode(), 1, kThreeScatters, 1, error)) << error;
+    const std::int64_t before = spinCount();
+    spinAndCompare(*scene, 1);
+    // The scatters won 10 free spins, played one after another without a tap.
+    EXPECT_EQ(spinCount() - before, 11);
+    EXPECT_EQ(integer("SELECT COUNT(*) FROM spins WHERE is_free = 1", {}), 10);
+    EXPECT_EQ(integer("SELECT COUNT(*) FROM free_spins", {}), 0);
+
+    ASSERT_TRUE(server_->forceSpins(Server::getIDCode(), 1, kAllEights, 1, error)) << error;
+    bool bigWinShown = false;
+    scene->spinBtnTouch();
+    ASSERT_TRUE(play([&] {
+        bigWinShown = bigWinShown || scene->getChildByName(ResultPresenter::kAnimationName);
+        return scene->getMachine().state() == SpinStateMachine::State::Rest &&
+               counting_.inFlight() == 0 && spinCount() == before + 12;
+    }));
+    EXPECT_TRUE(bigWinShown);
+    EXPECT_EQ(integer("SELECT big_win FROM spins ORDER BY id DESC LIMIT 1", {}), 1);
+    EXPECT_EQ(std::llround(Server::getUserCoins() * 1e6), serverCoins());
+}
+
+}  // namespace
