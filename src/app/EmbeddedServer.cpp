@@ -52,6 +52,10 @@ bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error,
     return true;
 }
 
+bool EmbeddedServer::start(const std::string& dataDirectory, std::string& error) {
+    return start(dataDirectory, error, Options());
+}
+
 bool EmbeddedServer::forceSpins(const std::string& idCode, int gid, const std::string& symbols,
                                 int times, std::string& error) {
     if (!server_) {

@@ -37,6 +37,8 @@ public:
 
     // False, with the reason in `error`, when the server cannot start.
     bool start(const std::string& dataDirectory, std::string& error, const Options& options);
+    // With the outcomes of the operating system's entropy and no forced spins.
+    bool start(const std::string& dataDirectory, std::string& error);
     // Queues `times` spins of the 15 `symbols` for the player and theme; false, with the reason
     // in `error`, when refused (the switch is off, an unknown player, symbols of no spin).
     bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times,

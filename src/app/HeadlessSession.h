@@ -62,14 +62,6 @@ public:
     // frames llvmpipe would draw for minutes); they count in neither the frame times nor the
     // draw calls. The frames after it are drawn again.
     bool runUndrawnUntil(const std::function<bool()>& done, double wallSeconds);
-    // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
-    // as a missing node path, so that the step that needed it fails.
-    engine::Node* findNode(const std::string& path) const;
-    // One finger pressed and lifted on the centre of the node at `path` (two frames); false
-    // when there is no such node.
-    bool tap(const std::string& path);
-    // Writes the running scene as a PNG of the view's size.
-    bool screenshot(const std::string& path) const;
     void runFor(double virtualSeconds);
     // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
     // as a missing node path, so that the step that needed it fails.
@@ -91,10 +83,6 @@ public:
     bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times) {
         return forceSpins_ && forceSpins_(idCode, gid, symbols, times);
     }
-    const CountingHttpClient& http() const { return *countingHttp_; }
-    // Wall milliseconds of every frame so far, and the most draw calls of one frame.
-    const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
-    std::size_t drawCallsMax() const { return drawCallsMax_; }
 
 private:
     static constexpr int kTouchId = 0;

@@ -38,6 +38,12 @@ const std::vector<Family>& families() {
         // operating system's entropy on purpose: it is the player's only credential.
         {"settings", "settings-switches", {{170, 84, 230, 26}}},
         {"redeem", "redeem-code", {}},
+        {"game", "paid-spin", {}},
+        {"big-win", "forced-big-win", {}},
+        {"shop", "shop-offers", {}},
+        {"vip", "vip-cards", {}},
+        {"bank", "bank", {}},
+        {"lottery", "lottery-stage-1", {}},
     };
     return table;
 }
