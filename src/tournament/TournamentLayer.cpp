@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/LoadingScene.h"
-#include "app/PlaceholderScene.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/PushButton.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "game/GameScene.h"
 #include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
 #include "tournament/OpeningConnection.h"
@@ -379,8 +379,5 @@ void TournamentLayer::replaceBy(TournamentLayer* next) {
 }
 
 void TournamentLayer::openGame(int gid) {
-    LoadingScene::replaceWith([gid] {
-        return PlaceholderScene::create("Game of theme " + std::to_string(gid) +
-                                        " \u2014 coming next");
-    });
+    GameScene::load(gid);
 }

@@ -168,14 +168,15 @@ TEST_F(TournamentLayerTest, ATapOnARowOpensTheGameButADragDoesNot) {
     const engine::Vec2 centre = engine::testing::Harness::worldCentre(box);
     game_.engine().drag(centre, centre + engine::Vec2{0.0f, 60.0f}, 6);
     game_.stepFrames(3);
-    EXPECT_EQ(dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()),
-              nullptr);
+    EXPECT_EQ(game_.requestCount("loadGameInfo"), 0u);
     EXPECT_EQ(table()->cellAtIndex(0)->getChildByName(TournamentRows::kMaskName), nullptr);
     game_.runUntil([this] { return !table()->isScrolling(); }, 2.0);
     game_.engine().tap(TournamentRows::box(*table()->cellAtIndex(0), 1));
     game_.stepFrames(2);
-    EXPECT_NE(dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()),
-              nullptr);
+    // The game of the row's theme is asked for, as the lobby opens a theme.
+    const auto gameInfo = game_.server().lastRequest("loadGameInfo");
+    ASSERT_TRUE(gameInfo.has_value());
+    EXPECT_EQ(gameInfo->parameters.at("gid"), "1");
 }
 
 TEST_F(TournamentLayerTest, TheAutoRefreshStopsOnceTheBackButtonClosedTheLayer) {
