@@ -24,7 +24,11 @@ class EmitterStage {
 public:
     EmitterStage() : scene_(harness_.runScene(engine::Scene::create())) {}
 
-    void run(const engine::ParticleConfig& config) {
+    // The emitter draws plain squares: its motion does not depend on the picture, and a
+    // picture would need its sheet loaded.
+    void run(engine::ParticleConfig config) {
+        config.textureFrame.clear();
+        config.textureImage.clear();
         engine::RefPtr<engine::ParticleSystem> system =
             engine::ParticleSystem::createWithConfig(config);
         if (!system) {
