@@ -24,13 +24,16 @@ class EmitterStage {
 public:
     EmitterStage() : scene_(harness_.runScene(engine::Scene::create())) {}
 
-    // The emitter draws plain squares: its motion does not depend on the picture, and a
-    // picture would need its sheet loaded.
+    // No sheet or image is loaded, so an emitter whose picture is not found runs again with
+    // plain squares: its motion does not depend on the picture.
     void run(engine::ParticleConfig config) {
-        config.textureFrame.clear();
-        config.textureImage.clear();
         engine::RefPtr<engine::ParticleSystem> system =
             engine::ParticleSystem::createWithConfig(config);
+        if (!system) {
+            config.textureFrame.clear();
+            config.textureImage.clear();
+            system = engine::ParticleSystem::createWithConfig(config);
+        }
         if (!system) {
             return;
         }
