@@ -1,11 +1,11 @@
 // String tables come with content and downloads: loading any bytes as the table must never
 // crash, and every text it holds must go through the printf-style formatting with any
 // arguments without reading or writing out of bounds. The table is written to a temporary
-// content folder of its own, removed at exit.
+// content folder of its own below TMPDIR, which libFuzzer cannot remove when it ends the run
+// (scripts/fuzz points TMPDIR into its scratch folder).
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -25,7 +25,7 @@
 
 namespace {
 
-// The content folder for the whole run, made once and removed at exit.
+// The content folder for the whole run, made once.
 class ContentFolder {
 public:
     ContentFolder() {
@@ -36,7 +36,6 @@ public:
         engine::FileUtils::getInstance()->setSearchPaths({path_.string() + "/"});
         engine::Device::setLanguageCodeOverride("en");
         engine::Log::setSink([](engine::LogLevel, std::string_view, std::string_view) {});
-        std::atexit([] { std::filesystem::remove_all(folder().path_); });
     }
 
     static ContentFolder& folder() {

@@ -5,7 +5,8 @@
 // The first byte of the input picks the digest under "InfoPlayer" (bits 0-1: 0 the file's own,
 // 1 the file's own as the previous one, 2 the text up to the first newline, which the file
 // then follows) and whether the loaded record is changed and saved (bit 7); the rest is the
-// file. The store lives in a temporary writable directory of its own, removed at exit.
+// file. The store lives in a writable directory of its own below TMPDIR, which libFuzzer
+// cannot remove when it ends the run (scripts/fuzz points TMPDIR into its scratch folder).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,7 @@ const std::string kGroup(InfoUtils::kPlayerGroup);
 
 enum class DigestSource { FileAsCurrent, FileAsPrevious, FromInput };
 
-// The writable directory for the whole run, made once and removed at exit.
+// The writable directory for the whole run, made once.
 class StoreDirectory {
 public:
     StoreDirectory() {
@@ -42,7 +43,6 @@ public:
         engine::FileUtils::getInstance()->setWritablePath(path_.string() + "/");
         DeviceHooks::install({[] { return std::string(kDeviceUID); }, nullptr, nullptr});
         engine::Log::setSink([](engine::LogLevel, std::string_view, std::string_view) {});
-        std::atexit([] { std::filesystem::remove_all(directory().path_); });
     }
 
     static StoreDirectory& directory() {
