@@ -16,7 +16,6 @@ namespace {
 using Strip = ThemeInfo::Strip;
 
 constexpr int kPrefixReels = 3;
-constexpr int kPrefixes = 27;
 constexpr int kSuffixes = 9;
 
 struct Prefix {
