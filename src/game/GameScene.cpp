@@ -15,6 +15,7 @@
 #include "engine/text/CharMapLabel.h"
 #include "engine/ui/PushButton.h"
 #include "game/AutoSpinMenu.h"
+#include "game/BankHint.h"
 #include "game/BetItems.h"
 #include "game/BonusLayer.h"
 #include "game/GameInfoReader.h"
@@ -33,6 +34,7 @@
 #include "lobby/MenuScene.h"
 #include "net/AnswerDocument.h"
 #include "net/Server.h"
+#include "rewards/BankLayer.h"
 #include "ui/CommonUtils.h"
 
 namespace {
@@ -240,6 +242,10 @@ void GameScene::betRefreshLabel() {
     bottomBar_.showValues(std::to_string(selection_->lineCount()),
                           BetSelection::format(selection_->bet()),
                           BetSelection::format(selection_->totalBet()));
+    if (BankHint::take(Server::isBankActivated(), selection_->isMaximum(),
+                       Server::getServerTime())) {
+        CommonUtils::showMsg(GameWidgets::text("GetBank"), 2.0f, [] { BankLayer::load(); });
+    }
     lineLayer->lineDraw(selection_->lineCount());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/PushButton.h"
 #include "game/AutoSpinMenu.h"
 #include "game/BottomBar.h"
+#include "game/GameWidgets.h"
 #include "game/LineLayer.h"
 #include "game/ResultPresenter.h"
 #include "game/SpinWarningLayer.h"
@@ -55,6 +56,26 @@ TEST_F(GameSceneTest, LinesAndBetAreRememberedPerThemeAndCutToTheMaximum) {
     open({2, 12, 81, "0.2,0.5,1,2,5,10"});
     EXPECT_EQ(scene_->getSelection().lineCount(), 81);
     EXPECT_FLOAT_EQ(scene_->getSelection().bet(), 0.5f);
+}
+
+TEST_F(GameSceneTest, TheHighestBetOnEveryLineOffersThePiggyBankOnceADay) {
+    Server::setBankActive(false);
+    game_.answerEvery("loadBank", ScriptedAnswer::statusFail());
+    open();
+    const std::string hint = GameWidgets::text("GetBank");
+    const auto hints = [this, &hint] {
+        const std::vector<std::string> texts = game_.messageBoxes().texts();
+        return std::count(texts.begin(), texts.end(), hint);
+    };
+    ASSERT_TRUE(game_.tap(kBar + BottomBar::kMaxBetName));
+    EXPECT_EQ(hints(), 1);
+    // The message's end asks for the bank popup.
+    game_.advance(2.1);
+    EXPECT_EQ(game_.requestCount("loadBank"), 1u);
+    game_.advance(1.1);
+    ASSERT_TRUE(game_.tap(kBar + BottomBar::kLineMinusName));
+    ASSERT_TRUE(game_.tap(kBar + BottomBar::kLinePlusName));
+    EXPECT_EQ(hints(), 1);
 }
 
 TEST_F(GameSceneTest, TooFewCoinsOfferOnlyTheShopAndSendNothing) {
