@@ -1,9 +1,9 @@
 #include "game/PaytableLayer.h"
 
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Sprite.h"
-#include "engine/ui/PushButton.h"
 #include "game/PaytablePages.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/NodeFactory.h"
@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr engine::Color3B kGold{255, 215, 0};
-constexpr engine::Rect kBottomInsets{2.0f, 62.0f, 1.0f, 1.0f};
-constexpr float kTabHeight = 120.0f;
-constexpr float kTabY = 60.0f;
 constexpr const char* kTabKeys[PaytablePages::kPageCount] = {"Scoring", "Special", "Rule"};
 
 }  // namespace
@@ -47,37 +43,14 @@ bool PaytableLayer::init(int page, PaytableTheme theme) {
 }
 
 void PaytableLayer::addTabs() {
-    const engine::Size size = getContentSize();
-    engine::Node* bar =
-        NodeFactory::nineSlice("home-bottom-bg.png", kBottomInsets, {size.width, kBottomHeight});
-    bar->setPosition(size.width / 2.0f, kBottomHeight / 2.0f);
-    addChild(bar);
-    const float tabWidth = size.width / PaytablePages::kPageCount;
-    for (int tab = 1; tab < PaytablePages::kPageCount; ++tab) {
-        engine::Sprite* line = NodeFactory::sprite("home-bottom-line.png");
-        line->setPosition(tab * tabWidth, kTabY);
-        addChild(line);
+    std::vector<std::string> titles;
+    for (const char* key : kTabKeys) {
+        titles.push_back(NodeFactory::text(key));
     }
-    for (int tab = 0; tab < PaytablePages::kPageCount; ++tab) {
-        engine::PushButton* button = engine::PushButton::create(
-            NodeFactory::text(kTabKeys[tab]),
-            CommonUtils::getSystemFont(false, SystemFontWeight::Medium), 40.0f);
-        button->setName(NodeFactory::numbered(kTabName, tab));
-        button->setTag(tab);
-        button->setPreferredSize({tabWidth, kTabHeight});
-        button->setPosition((tab + 0.5f) * tabWidth, kTabY);
-        if (tab == page_) {
-            button->setEnabled(false);
-            button->setTitleColorForState(kGold, engine::Control::State::Disabled);
-        }
-        button->addTargetWithActionForControlEvents(
-            this,
-            [this](engine::Control* sender, engine::Control::EventType event) {
-                funcBtnTouchUpInside(sender, event);
-            },
-            engine::Control::EventType::TouchUpInside);
-        addChild(button);
-    }
+    PageTabBar::add(*this, getContentSize().width, titles, kTabName, page_, this,
+                    [this](engine::Control* sender, engine::Control::EventType event) {
+                        funcBtnTouchUpInside(sender, event);
+                    });
 }
 
 void PaytableLayer::onEnter() {

@@ -3,6 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Control.h"
 #include "game/PaytableTheme.h"
+#include "lobby/PageTabBar.h"
 
 // The slot machine's full-screen help: the top bar, a content area and three tabs at the
 // bottom ("Scoring", "Special", "Rule"). A tab replaces this layer by the page it names; the
@@ -12,7 +13,7 @@ public:
     static constexpr const char* kName = "PaytableLayer";
     static constexpr const char* kContentName = "Content";
     static constexpr const char* kTabName = "Tab%d";
-    static constexpr float kBottomHeight = 125.0f;
+    static constexpr float kBottomHeight = PageTabBar::kHeight;
 
     static PaytableLayer* create(int page, PaytableTheme theme);
 

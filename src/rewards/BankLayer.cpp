@@ -4,18 +4,13 @@
 #include <utility>
 
 #include "device/LocalLanguage.h"
-#include "engine/director/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerCustom.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/PushButton.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "rewards/IAPInfo.h"
-#include "rewards/PopupLoader.h"
 #include "rewards/RewardClaim.h"
 #include "rewards/RewardWidgets.h"
 #include "ui/CommonUtils.h"
@@ -99,27 +94,11 @@ BankLayer::BankLayer(BankBalances balances)
       balances_(std::move(balances)) {}
 
 BankLayer* BankLayer::create(const BankBalances& balances) {
-    auto* layer = new BankLayer(balances);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-std::string BankLayer::cardName(int index) {
-    return "Card" + std::to_string(index);
+    return initialized(new BankLayer(balances));
 }
 
 void BankLayer::load(std::function<void()> onLoaded, std::function<void()> onFailed) {
-    loadPopup(
-        "loadBank",
-        [](const ScreenConnection::Answer& answer, const std::string& idCode) -> CardPopup* {
-            const std::optional<BankBalances> read = BankInfoReader::read(answer, idCode);
-            return read ? create(*read) : nullptr;
-        },
-        std::move(onLoaded), std::move(onFailed));
+    loadPopup<BankLayer, BankInfoReader>("loadBank", std::move(onLoaded), std::move(onFailed));
 }
 
 void BankLayer::reload(std::function<void()> onLoaded, std::function<void()> onFailed) {
@@ -127,19 +106,8 @@ void BankLayer::reload(std::function<void()> onLoaded, std::function<void()> onF
 }
 
 bool BankLayer::init() {
-    const std::string title =
-        LocalLanguage::isChinese() ? "window-piggy-cn.png" : "window-piggy-en.png";
-    if (!PopupLayer::init(title, kWindowHeight, true)) {
-        return false;
-    }
-    setName(kName);
-    getWindow()->setName("Window");
-    addDecoration();
-    for (int index = 0; index < kCardCount; ++index) {
-        addCard(index);
-    }
-    listenForRecordChange(RecordEvents::kBankActivated, kRefreshKey);
-    return true;
+    return initFrame({"window-piggy-cn.png", "window-piggy-en.png", kWindowHeight, kName,
+                      RecordEvents::kBankActivated, kRefreshKey});
 }
 
 void BankLayer::addCard(int index) {

@@ -13,7 +13,6 @@ class BankLayer : public CardPopup {
 public:
     static constexpr const char* kName = "BankLayer";
     static constexpr const char* kRefreshKey = "BankAutoRefresh";
-    static constexpr int kCardCount = 2;
 
     // Asks "loadBank"; on success runs `onLoaded` (may be empty) and adds a new popup to the
     // running scene, otherwise shows "LoadInfoFailed" and runs `onFailed` (may be empty).
@@ -22,17 +21,14 @@ public:
 
     bool init() override;
 
-    // The card node of a bank type's card (index 0 or 1), named "Card<index>".
-    static std::string cardName(int index);
-
 private:
     explicit BankLayer(BankBalances balances);
 
-    void addCard(int index);
+    void addCard(int index) override;
     void addBalance(engine::Node& panel, int type);
     void addRules(engine::Node& panel, int type);
     void addCashButton(engine::Node& card, int index);
-    void addDecoration();
+    void addDecoration() override;
     void reload(std::function<void()> onLoaded, std::function<void()> onFailed) override;
     void cardButtonPressed(engine::Control& button) override;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "device/LocalLanguage.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -15,6 +16,25 @@
 
 CardPopup::CardPopup(std::function<std::string()> recordValue)
     : recordValue_(std::move(recordValue)), reload_(recordValue_()) {}
+
+std::string CardPopup::cardName(int index) {
+    return "Card" + std::to_string(index);
+}
+
+bool CardPopup::initFrame(const Frame& frame) {
+    const char* title = LocalLanguage::isChinese() ? frame.titleChinese : frame.titleEnglish;
+    if (!PopupLayer::init(title, frame.windowHeight, true)) {
+        return false;
+    }
+    setName(frame.name);
+    getWindow()->setName("Window");
+    addDecoration();
+    for (int index = 0; index < kCardCount; ++index) {
+        addCard(index);
+    }
+    listenForRecordChange(frame.event, frame.refreshKey);
+    return true;
+}
 
 void CardPopup::loadPopup(const std::string& endpoint, const Builder& build,
                           std::function<void()> onLoaded, std::function<void()> onFailed) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/ui/Control.h"
 #include "rewards/PopupReload.h"
@@ -23,6 +24,10 @@ public:
     // Builds the popup from the load answer for `idCode`; null when the answer does not do.
     using Builder = std::function<CardPopup*(const ScreenConnection::Answer& answer,
                                              const std::string& idCode)>;
+    static constexpr int kCardCount = 2;
+
+    // The node of card `index` (0 shows type 1), named "Card<index>".
+    static std::string cardName(int index);
 
     void onEnter() override;
     void onExit() override;
@@ -41,6 +46,43 @@ protected:
     // running scene; otherwise "LoadInfoFailed" for 1 s and `onFailed`. Both may be empty.
     static void loadPopup(const std::string& endpoint, const Builder& build,
                           std::function<void()> onLoaded, std::function<void()> onFailed);
+    // `loadPopup` building a `Popup` from what `Reader::read` makes of the answer.
+    template <typename Popup, typename Reader>
+    static void loadPopup(const std::string& endpoint, std::function<void()> onLoaded,
+                          std::function<void()> onFailed) {
+        loadPopup(
+            endpoint,
+            [](const ScreenConnection::Answer& answer, const std::string& idCode) -> CardPopup* {
+                const auto read = Reader::read(answer, idCode);
+                return read ? Popup::create(*read) : nullptr;
+            },
+            std::move(onLoaded), std::move(onFailed));
+    }
+    // Initializes a freshly made `popup`: autoreleased on success, deleted and null otherwise.
+    template <typename Popup>
+    static Popup* initialized(Popup* popup) {
+        if (!popup->init()) {
+            delete popup;
+            return nullptr;
+        }
+        popup->autorelease();
+        return popup;
+    }
+    // The window every card popup opens: `title` (Chinese or English picture), named `name`,
+    // the decoration and `kCardCount` cards, refreshed under `refreshKey` on `event`.
+    struct Frame {
+        const char* titleChinese;
+        const char* titleEnglish;
+        float windowHeight;
+        const char* name;
+        const char* event;
+        const char* refreshKey;
+    };
+    bool initFrame(const Frame& frame);
+    // The pictures around the cards.
+    virtual void addDecoration() = 0;
+    // Adds card `index` to the window.
+    virtual void addCard(int index) = 0;
     // The subclass's own `load`.
     virtual void reload(std::function<void()> onLoaded, std::function<void()> onFailed) = 0;
     // A card button's touch up inside, after the click.

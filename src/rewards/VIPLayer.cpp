@@ -4,19 +4,14 @@
 #include <utility>
 
 #include "device/LocalLanguage.h"
-#include "engine/director/Director.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerCustom.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/PushButton.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "rewards/IAPInfo.h"
-#include "rewards/PopupLoader.h"
 #include "rewards/RewardClaim.h"
 #include "rewards/RewardWidgets.h"
 #include "rewards/VIPInfoReader.h"
@@ -78,27 +73,11 @@ VIPLayer::VIPLayer(VIPInfos vipInfos)
     : CardPopup([] { return Server::getVIPInfo(); }), vipInfos_(std::move(vipInfos)) {}
 
 VIPLayer* VIPLayer::create(const VIPInfos& vipInfos) {
-    auto* layer = new VIPLayer(vipInfos);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-std::string VIPLayer::cardName(int index) {
-    return "Card" + std::to_string(index);
+    return initialized(new VIPLayer(vipInfos));
 }
 
 void VIPLayer::load(std::function<void()> onLoaded, std::function<void()> onFailed) {
-    loadPopup(
-        "loadVIP",
-        [](const ScreenConnection::Answer& answer, const std::string& idCode) -> CardPopup* {
-            const std::optional<VIPInfos> read = VIPInfoReader::read(answer, idCode);
-            return read ? create(*read) : nullptr;
-        },
-        std::move(onLoaded), std::move(onFailed));
+    loadPopup<VIPLayer, VIPInfoReader>("loadVIP", std::move(onLoaded), std::move(onFailed));
 }
 
 void VIPLayer::reload(std::function<void()> onLoaded, std::function<void()> onFailed) {
@@ -106,19 +85,8 @@ void VIPLayer::reload(std::function<void()> onLoaded, std::function<void()> onFa
 }
 
 bool VIPLayer::init() {
-    const std::string title =
-        LocalLanguage::isChinese() ? "window-card-cn.png" : "window-card-en.png";
-    if (!PopupLayer::init(title, kWindowHeight, true)) {
-        return false;
-    }
-    setName(kName);
-    getWindow()->setName("Window");
-    addDecoration();
-    for (int index = 0; index < kCardCount; ++index) {
-        addCard(index);
-    }
-    listenForRecordChange(RecordEvents::kVIPInfoChange, kRefreshKey);
-    return true;
+    return initFrame({"window-card-cn.png", "window-card-en.png", kWindowHeight, kName,
+                      RecordEvents::kVIPInfoChange, kRefreshKey});
 }
 
 void VIPLayer::addCard(int index) {

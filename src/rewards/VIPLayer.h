@@ -21,7 +21,6 @@ public:
     static constexpr const char* kName = "VIPLayer";
     static constexpr const char* kRefreshKey = "VIPAutoRefresh";
     static constexpr const char* kCountdownKey = "TimeCount";
-    static constexpr int kCardCount = 2;
 
     // Asks "loadVIP"; on success runs `onLoaded` (may be empty) and adds a new popup to the
     // running scene, otherwise shows "LoadInfoFailed" and runs `onFailed` (may be empty).
@@ -30,20 +29,17 @@ public:
 
     bool init() override;
 
-    // The node of card `index` (0 shows type 1), named "Card<index>".
-    static std::string cardName(int index);
-
 private:
     explicit VIPLayer(VIPInfos vipInfos);
 
-    void addCard(int index);
+    void addCard(int index) override;
     // Adds the picture below `top` and returns its node.
     engine::Node* addPicture(engine::Node& card, int index, float top);
     void addBadge(engine::Node& card, int index, const VIPCardState& state);
     void addDailyRow(engine::Node& card, int index, float rowY, const VIPCardState& state);
     void addCountdown(engine::Node& card, int index, float rowY, std::int64_t remaining);
     void addBenefits(engine::Node& card, int type);
-    void addDecoration();
+    void addDecoration() override;
     void reload(std::function<void()> onLoaded, std::function<void()> onFailed) override;
     void cardButtonPressed(engine::Control& button) override;
 

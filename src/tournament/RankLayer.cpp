@@ -2,17 +2,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "device/LocalLanguage.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
-#include "engine/ui/PushButton.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "lobby/CommonTopLayer.h"
@@ -27,9 +26,6 @@ namespace {
 
 constexpr engine::Color3B kGold{255, 215, 0};
 constexpr engine::Color4B kBoxColour{30, 30, 30, 255};
-constexpr engine::Rect kBottomInsets{2.0f, 62.0f, 1.0f, 1.0f};
-constexpr float kTabHeight = 120.0f;
-constexpr float kTabY = 60.0f;
 constexpr float kDesignWidth = 1366.0f;
 constexpr int kDigitWidth = 17;
 constexpr int kDigitHeight = 23;
@@ -116,40 +112,14 @@ void RankLayer::onExit() {
 }
 
 void RankLayer::addBottomBar() {
-    const engine::Size& size = getContentSize();
-    if (engine::NineSliceSprite* bar = engine::NineSliceSprite::createWithSpriteFrameName(
-            "home-bottom-bg.png", kBottomInsets)) {
-        bar->setPreferredSize({size.width, kBottomHeight});
-        bar->setPosition(size.width / 2.0f, kBottomHeight / 2.0f);
-        topBar_->addChild(bar);
-    }
-    const float tabWidth = size.width / RankCategory::kCount;
-    for (int tab = 1; tab < RankCategory::kCount; ++tab) {
-        if (engine::Sprite* line =
-                engine::Sprite::createWithSpriteFrameName("home-bottom-line.png")) {
-            line->setPosition(tab * tabWidth, kTabY);
-            topBar_->addChild(line);
-        }
-    }
+    std::vector<std::string> titles;
     for (int tab = 0; tab < RankCategory::kCount; ++tab) {
-        engine::PushButton* button = engine::PushButton::create(
-            localized(RankCategory::of(tab).titleKey), font(SystemFontWeight::Medium), 40.0f);
-        button->setName(numbered(kTabName, tab));
-        button->setTag(tab);
-        button->setPreferredSize({tabWidth, kTabHeight});
-        button->setPosition((tab + 0.5f) * tabWidth, kTabY);
-        if (tab == category_) {
-            button->setEnabled(false);
-            button->setTitleColorForState(kGold, engine::Control::State::Disabled);
-        }
-        button->addTargetWithActionForControlEvents(
-            this,
-            [this](engine::Control* sender, engine::Control::EventType event) {
-                rankBtnTouchUpInside(sender, event);
-            },
-            engine::Control::EventType::TouchUpInside);
-        topBar_->addChild(button);
+        titles.push_back(localized(RankCategory::of(tab).titleKey));
     }
+    PageTabBar::add(*topBar_, getContentSize().width, titles, kTabName, category_, this,
+                    [this](engine::Control* sender, engine::Control::EventType event) {
+                        rankBtnTouchUpInside(sender, event);
+                    });
 }
 
 std::size_t RankLayer::numberOfCellsInTableView(engine::TableView* /*table*/) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/TableViewDataSource.h"
+#include "lobby/PageTabBar.h"
 #include "tournament/Rank.h"
 #include "ui/ScreenConnection.h"
 
@@ -27,7 +28,7 @@ public:
     static constexpr const char* kNameName = "Name";
     static constexpr const char* kValueName = "Value";
     static constexpr float kCellHeight = 125.0f;
-    static constexpr float kBottomHeight = 125.0f;
+    static constexpr float kBottomHeight = PageTabBar::kHeight;
 
     // Opens the board of `what` on the running scene once its list arrived ("LoadInfoFailed"
     // when it does not); `onLoaded` runs just before.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/LoadingScene.h"
 #include "device/LocalLanguage.h"
@@ -32,11 +33,7 @@ constexpr const char* kEndpoints[] = {"loadTournament", "loadTHistory"};
 constexpr const char* kTabTitles[] = {"Tournaments", "History", "Introduction"};
 constexpr int kTabCount = 3;
 constexpr float kHeadingHeight = 60.0f;
-constexpr float kTabHeight = 120.0f;
-constexpr float kTabY = 60.0f;
-constexpr engine::Rect kBottomInsets{2.0f, 62.0f, 1.0f, 1.0f};
 constexpr engine::Rect kSpeechInsets{32.0f, 32.0f, 1.0f, 1.0f};
-constexpr engine::Color3B kGold{255, 215, 0};
 constexpr engine::Color3B kGrey{153, 153, 153};
 
 std::string font(SystemFontWeight weight) {
@@ -45,12 +42,6 @@ std::string font(SystemFontWeight weight) {
 
 std::string localized(const std::string& key) {
     return LocalLanguage::getInstance()->localizedString(key);
-}
-
-std::string tabName(int tab) {
-    char name[16];
-    std::snprintf(name, sizeof name, TournamentLayer::kTabName, tab);
-    return name;
 }
 
 // Initialises a layer made with its list and hands it to the autorelease pool; null on failure.
@@ -236,40 +227,14 @@ void TournamentLayer::addEmptyPage(const engine::Size& size) {
 }
 
 void TournamentLayer::addBottomBar() {
-    const engine::Size& size = getContentSize();
-    if (engine::NineSliceSprite* bar = engine::NineSliceSprite::createWithSpriteFrameName(
-            "home-bottom-bg.png", kBottomInsets)) {
-        bar->setPreferredSize({size.width, kBottomHeight});
-        bar->setPosition(size.width / 2.0f, kBottomHeight / 2.0f);
-        topBar_->addChild(bar);
+    std::vector<std::string> titles;
+    for (const char* key : kTabTitles) {
+        titles.push_back(localized(key));
     }
-    const float tabWidth = size.width / kTabCount;
-    for (int tab = 1; tab < kTabCount; ++tab) {
-        if (engine::Sprite* line =
-                engine::Sprite::createWithSpriteFrameName("home-bottom-line.png")) {
-            line->setPosition(tab * tabWidth, kTabY);
-            topBar_->addChild(line);
-        }
-    }
-    for (int tab = 0; tab < kTabCount; ++tab) {
-        engine::PushButton* button = engine::PushButton::create(
-            localized(kTabTitles[tab]), font(SystemFontWeight::Medium), 40.0f);
-        button->setName(tabName(tab));
-        button->setTag(tab);
-        button->setPreferredSize({tabWidth, kTabHeight});
-        button->setPosition((tab + 0.5f) * tabWidth, kTabY);
-        if (tab == page_) {
-            button->setEnabled(false);
-            button->setTitleColorForState(kGold, engine::Control::State::Disabled);
-        }
-        button->addTargetWithActionForControlEvents(
-            this,
-            [this](engine::Control* sender, engine::Control::EventType event) {
-                funcBtnTouchUpInside(sender, event);
-            },
-            engine::Control::EventType::TouchUpInside);
-        topBar_->addChild(button);
-    }
+    PageTabBar::add(*topBar_, getContentSize().width, titles, kTabName, page_, this,
+                    [this](engine::Control* sender, engine::Control::EventType event) {
+                        funcBtnTouchUpInside(sender, event);
+                    });
 }
 
 std::size_t TournamentLayer::numberOfCellsInTableView(engine::TableView* /*table*/) {

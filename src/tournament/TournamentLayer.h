@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/TableViewDataSource.h"
+#include "lobby/PageTabBar.h"
 #include "tournament/History.h"
 #include "tournament/TournamentColumns.h"
 #include "tournament/TournamentCountdown.h"
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kRefreshKey = "LoadTournament";
     static constexpr const char* kCountKey = "TimeCount";
     static constexpr float kRefreshSeconds = 10.0f;
-    static constexpr float kBottomHeight = 125.0f;
+    static constexpr float kBottomHeight = PageTabBar::kHeight;
 
     // Opens `page` on the running scene: the introduction at once, the others once their list
     // arrived ("LoadInfoFailed" when it does not); `onLoaded` runs just before.
