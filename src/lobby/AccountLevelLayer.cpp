@@ -10,7 +10,7 @@
 #include "engine/text/Label.h"
 #include "lobby/LevelProgress.h"
 #include "lobby/NodeFactory.h"
-#include "lobby/RecordEventNames.h"
+#include "net/RecordEvents.h"
 #include "net/Server.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool AccountLevelLayer::init() {
     addExpBar();
     addTexts();
     engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(RecordEventNames::kExpChange,
+        engine::EventListenerCustom::create(RecordEvents::kExpChange,
                                             [this](engine::EventCustom&) { expChanged(); }),
         this);
     expChanged();

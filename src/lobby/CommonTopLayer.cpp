@@ -32,16 +32,17 @@
 #include "engine/timeline/SceneFileLoader.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/PushButton.h"
+#include "game/GameScene.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
 #include "lobby/LabelFit.h"
 #include "lobby/LevelProgress.h"
 #include "lobby/NodeFactory.h"
 #include "lobby/PressMask.h"
-#include "lobby/RecordEventNames.h"
 #include "lobby/StatusLayer.h"
 #include "lobby/StatusProgress.h"
 #include "lobby/TimelineNodes.h"
+#include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "rewards/BankLayer.h"
 #include "rewards/ShopLayer.h"
@@ -91,7 +92,7 @@ constexpr const char* kStatusGlowName = "StatusGlow";
 constexpr const char* kCoinBurstName = "CoinBurst";
 
 bool isRise(const std::string& payload) {
-    return !payload.empty() && payload != RecordEventNames::kFellPayload;
+    return !payload.empty() && payload != RecordEvents::kFellPayload;
 }
 
 std::string coinText(double coins) {
@@ -133,12 +134,11 @@ bool CommonTopLayer::init(CTLParent parent, bool withBackground) {
     addBackground(withBackground);
     addBar();
     swallowEveryTouch();
-    listen(RecordEventNames::kVIPInfoChange, monthContent_, &CommonTopLayer::vipInfoChanged);
-    listen(RecordEventNames::kBankActivated, piggyContent_, &CommonTopLayer::bankActivated);
-    listen(RecordEventNames::kStatusLevelChange, statusPicture_,
-           &CommonTopLayer::statusLevelChanged);
-    listen(RecordEventNames::kCoinChange, coinLabel_, &CommonTopLayer::coinChanged);
-    listen(RecordEventNames::kExpChange, levelButton_, &CommonTopLayer::expChanged);
+    listen(RecordEvents::kVIPInfoChange, monthContent_, &CommonTopLayer::vipInfoChanged);
+    listen(RecordEvents::kBankActivated, piggyContent_, &CommonTopLayer::bankActivated);
+    listen(RecordEvents::kStatusLevelChange, statusPicture_, &CommonTopLayer::statusLevelChanged);
+    listen(RecordEvents::kCoinChange, coinLabel_, &CommonTopLayer::coinChanged);
+    listen(RecordEvents::kExpChange, levelButton_, &CommonTopLayer::expChanged);
     return true;
 }
 
@@ -447,7 +447,7 @@ void CommonTopLayer::bankActivated(const std::string&) {
     timeline->setLastFrameCallFunc(
         [timeline] { timeline->gotoFrameAndPause(kAnimationRestFrame); });
     engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(RecordEventNames::kSpined,
+        engine::EventListenerCustom::create(GameScene::kSpinedEvent,
                                             [timeline, particle](engine::EventCustom&) {
                                                 if (particle != nullptr) {
                                                     particle->resetSystem();
@@ -551,11 +551,11 @@ void CommonTopLayer::showLevel(unsigned level) {
 void CommonTopLayer::expChanged(const std::string& payload) {
     const LevelProgress progress =
         LevelProgress::ofLevel(Server::getUserLevel(), Server::getUserExp());
-    if (payload == RecordEventNames::kLevelUpPayload) {
+    if (payload == RecordEvents::kLevelUpPayload) {
         countLevelUp();
-    } else if (payload == RecordEventNames::kRosePayload) {
+    } else if (payload == RecordEvents::kRosePayload) {
         countExpGain(progress.percent);
-    } else if (payload.empty() || payload == RecordEventNames::kFellPayload) {
+    } else if (payload.empty() || payload == RecordEvents::kFellPayload) {
         removeFill();
         showLevel(progress.level);
         expBar_->setPercentage(progress.percent);

@@ -74,7 +74,7 @@ void broadcast(const std::string& eventName, const std::string& payload = {}) {
 }
 
 const char* risePayload(bool rose) {
-    return rose ? "1" : "0";
+    return rose ? RecordEvents::kRosePayload : RecordEvents::kFellPayload;
 }
 
 // Whether the reward stamped under `key` counts as taken; an unknown server time counts as
@@ -207,7 +207,8 @@ bool PlayerRecord::setUserExp(std::uint64_t exp, bool levelUp) {
     if (!storeNumber(Keys::kUserExp, exp)) {
         return false;
     }
-    broadcast(RecordEvents::kExpChange, levelUp ? "2" : risePayload(exp > old));
+    broadcast(RecordEvents::kExpChange,
+              levelUp ? RecordEvents::kLevelUpPayload : risePayload(exp > old));
     return true;
 }
 

@@ -15,4 +15,9 @@ public:
     static constexpr const char* kLotteryPurchased = "LotteryPurchased";
     // A whole record load was applied.
     static constexpr const char* kInfoLoad = "InfoLoad";
+
+    // The payloads of the rising and falling changes; an empty one is a plain refresh.
+    static constexpr const char* kLevelUpPayload = "2";
+    static constexpr const char* kRosePayload = "1";
+    static constexpr const char* kFellPayload = "0";
 };

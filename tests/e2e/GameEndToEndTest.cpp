@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,30 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "app/CountingHttpClient.h"
-#include "config/BuildConfig.h"
 #include "engine/director/Director.h"
-#include "engine/network/CurlHttpClient.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
-#include "engine/testing/Harness.h"
-#include "engine/timeline/SceneFileLoader.h"
 #include "game/GameScene.h"
 #include "game/LineLayer.h"
 #include "game/ResultPresenter.h"
 #include "net/Server.h"
-#include "server/app/GameServer.h"
 #include "server/base/Coins.h"
-#include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
 #include "server/math/GameMath.h"
 #include "server/math/WindowText.h"
 #include "server/store/Store.h"
 #include "server/store/economy/Ledger.h"
-#include "tests/support/FrameWait.h"
-#include "tests/support/TemporaryPlayerStore.h"
-#include "tests/support/files/TemporaryDirectory.h"
+#include "tests/e2e/GameServerTest.h"
 #include "ui/ResourceNames.h"
 
 namespace {
@@ -40,50 +27,23 @@ namespace {
 const std::string kDevice = "e2e-device-game";
 constexpr std::int64_t kCredit = server::Coins::fromWhole(5'000'000);
 constexpr double kWallSeconds = 120.0;
+constexpr const char* kSheets[] = {ResourceNames::kMainSheet, ResourceNames::kMessageSheet};
 // Theme 1: three scatters (10) on the top row; every cell an 8 (the top ordinary symbol).
 constexpr const char* kThreeScatters = "10,10,10,1,2,3,4,5,6,7,0,1,2,3,4";
 constexpr const char* kAllEights = "8,8,8,8,8,8,8,8,8,8,8,8,8,8,8";
 
 // The game scene against the reference server on loopback, played frame by frame: the virtual
 // clock runs the reels and the show, and while a request is out the frames wait for it.
-class GameEndToEndTest : public ::testing::Test {
+class GameEndToEndTest : public GameServerTest<server::ManualClock> {
 protected:
-    GameEndToEndTest() {
-        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
-        engine::FileUtils& files = *engine::FileUtils::getInstance();
-        savedSearchPaths_ = files.getSearchPaths();
-        files.setResourceRoot(std::string(SLOTS_BINARY_DIR) + "/content");
-        files.setSearchPaths({"sound", "data", "hd"});
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(ResourceNames::kMainSheet);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            ResourceNames::kMessageSheet);
-        server::GameServerSettings settings;
-        settings.database = "sqlite:" + folder_ / "players.db";
-        settings.port = 0;
-        settings.cipherPass = std::string(config::kCipherPass);
-        settings.workerThreads = 4;
-        settings.readConnections = 2;
-        settings.forcedSpins = true;
-        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
-        std::string error;
-        started_ = server_->start(error);
-        EXPECT_TRUE(started_) << error;
-        Server::setBaseUrl(server_->baseUrl());
+    GameEndToEndTest() : GameServerTest(kDevice, "slots-e2e-game", true) {
+        loadContent(kSheets);
         engine::HttpClient::setCurrent(&counting_);
     }
     ~GameEndToEndTest() override {
         harness_.runScene(engine::Scene::create());
         harness_.stepFrames(2);
-        engine::HttpClient::setCurrent(&harness_.http());
-        Server::setBaseUrl(config::kServerUrl);
-        Server::serverDisconnect();
-        curl_.reset();
-        server_->stop();
-        engine::SceneFileLoader::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
-        engine::FileUtils::getInstance()->setResourceRoot("");
+        disconnect();
     }
 
     // Frames until `done`; while a request is out each frame waits a little for its answer, so
@@ -219,16 +179,7 @@ protected:
         EXPECT_EQ(std::llround(Server::getUserCoins() * 1e6), serverCoins()) << spin.symbols;
     }
 
-    engine::testing::Harness harness_;
-    TemporaryPlayerStore disk_{kDevice};
-    TemporaryDirectory folder_{"slots-e2e-game"};
-    server::ManualClock clock_{harness_.unixTime()};
-    std::unique_ptr<server::GameServer> server_;
-    bool started_ = false;
-    std::unique_ptr<engine::CurlHttpClient> curl_ =
-        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
     CountingHttpClient counting_{*curl_};
-    std::vector<std::string> savedSearchPaths_;
 };
 
 TEST_F(GameEndToEndTest, TwoHundredSpinsOfTheme1AndFiftyOfTheme6KeepTheBalanceOfTheServer) {

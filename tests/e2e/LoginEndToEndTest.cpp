@@ -1,7 +1,5 @@
 #include <chrono>
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -11,75 +9,38 @@
 #include "account/LoginScene.h"
 #include "account/LogoutLayer.h"
 #include "app/GameUnixClock.h"
-#include "config/BuildConfig.h"
 #include "engine/director/Director.h"
-#include "engine/network/CurlHttpClient.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
 #include "engine/social/NamedSocialLogin.h"
-#include "engine/testing/Harness.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
-#include "server/app/GameServer.h"
-#include "server/base/Logger.h"
+#include "tests/e2e/GameServerTest.h"
 #include "tests/server/StoreQueries.h"
-#include "tests/support/FrameWait.h"
-#include "tests/support/TemporaryPlayerStore.h"
-#include "tests/support/files/TemporaryDirectory.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
 #include "ui/MessageBox.h"
 #include "ui/NetworkMask.h"
+#include "ui/ResourceNames.h"
 
 namespace {
 
 using server::testing::StoreQueries;
 
-const std::string kContent = SLOTS_BINARY_DIR "/content";
+const std::string kDevice = "e2e-login-0001";
+constexpr const char* kSheets[] = {ResourceNames::kMainSheet, ResourceNames::kMessageSheet};
 
 // The login scene against the reference server on loopback: the social account signs in through
 // the development identity provider by name, logs out, and the device's guest signs in.
-class LoginEndToEndTest : public ::testing::Test {
+class LoginEndToEndTest : public GameServerTest<GameUnixClock> {
 protected:
-    LoginEndToEndTest() {
-        server::GameServerSettings settings;
-        settings.database = "sqlite:" + folder_ / "players.db";
-        settings.port = 0;
-        settings.cipherPass = std::string(config::kCipherPass);
-        settings.workerThreads = 4;
-        settings.readConnections = 2;
-        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
-        std::string error;
-        started_ = server_->start(error);
-        EXPECT_TRUE(started_) << error;
-        Server::setBaseUrl(server_->baseUrl());
-        engine::HttpClient::setCurrent(curl_.get());
+    // The server reads the client's virtual clock, so the two never drift apart however many
+    // frames a wait runs.
+    LoginEndToEndTest() : GameServerTest(kDevice, "slots-login-e2e") {
         DeviceServices::install();
         social_.init(server_->baseUrl() + "/dev-identity");
         engine::SocialLogin::setCurrent(&social_);
-        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
-        files().setSearchPaths({kContent + "/sound", kContent + "/data", kContent + "/hd"});
-        files().purgeCachedEntries();
-        for (const char* sheet : {"texture.plist", "texturetourgirl.plist"}) {
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        }
+        loadContent(kSheets);
     }
-    ~LoginEndToEndTest() override {
-        engine::SocialLogin::setCurrent(nullptr);
-        engine::HttpClient::setCurrent(&harness_.http());
-        Server::setBaseUrl(config::kServerUrl);
-        Server::serverDisconnect();
-        curl_.reset();
-        server_->stop();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        files().setSearchPaths(savedSearchPaths_);
-        files().purgeCachedEntries();
-    }
-    static engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
-    bool stepUntil(const std::function<bool()>& done) {
-        return FrameWait::stepUntilArrived(harness_, done);
-    }
+    ~LoginEndToEndTest() override { engine::SocialLogin::setCurrent(nullptr); }
     // Answers from the loopback server and the loading scene's delay on the virtual clock.
     template <typename SceneType>
     bool reaches() {
@@ -126,18 +87,7 @@ protected:
         EXPECT_EQ(onServer("level"), static_cast<std::int64_t>(Server::getUserLevel()));
     }
 
-    engine::testing::Harness harness_;
-    TemporaryPlayerStore disk_;
-    TemporaryDirectory folder_{"slots-login-e2e"};
-    // The server reads the client's virtual clock, so the two never drift apart however many
-    // frames a wait runs.
-    GameUnixClock clock_;
-    std::unique_ptr<server::GameServer> server_;
-    bool started_ = false;
-    std::unique_ptr<engine::CurlHttpClient> curl_ =
-        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
     engine::NamedSocialLogin social_{harness_.director().getMainThreadQueue(), "Ann Lee"};
-    std::vector<std::string> savedSearchPaths_ = files().getSearchPaths();
 };
 
 TEST_F(LoginEndToEndTest, ASocialNameSignsInLogsOutAndTheDevicesGuestSignsIn) {

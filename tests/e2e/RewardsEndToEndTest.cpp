@@ -1,5 +1,3 @@
-#include <functional>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -7,17 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/BuildConfig.h"
-#include "engine/director/Director.h"
-#include "engine/network/CurlHttpClient.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
-#include "engine/timeline/SceneFileLoader.h"
 #include "engine/ui/EditBox.h"
 #include "net/Server.h"
 #include "rewards/BankLayer.h"
@@ -26,61 +15,30 @@
 #include "rewards/ShopLayer.h"
 #include "rewards/VIPLayer.h"
 #include "server/admin/AdminCommandLine.h"
-#include "server/app/GameServer.h"
-#include "server/base/Logger.h"
 #include "server/base/ManualClock.h"
-#include "tests/support/FrameWait.h"
+#include "tests/e2e/GameServerTest.h"
 #include "tests/support/GameSingletons.h"
-#include "tests/support/TemporaryPlayerStore.h"
-#include "tests/support/files/TemporaryDirectory.h"
 #include "ui/CoinPackage.h"
+#include "ui/ResourceNames.h"
 
 namespace {
 
 const std::string kDevice = "e2e-rewards-0001";
 const std::string kFriendDevice = "e2e-rewards-0002";
 const std::string kInvite = std::string(InviteLayer::kName) + "/Window/";
+constexpr const char* kSheets[] = {ResourceNames::kMainSheet, ResourceNames::kMessageSheet};
 
 // The reward popups against the reference server on loopback: a guest signed in on a fresh
 // SQLite file, a running scene for the popups, and the operators' grants through the admin
-// commands on the same database.
-class RewardsEndToEndTest : public ::testing::Test {
+// commands on the same database. The game's process-wide state is fresh before the server and
+// the client are made, and again after they are gone.
+class RewardsEndToEndTest : private GameSingletons, public GameServerTest<server::ManualClock> {
 protected:
-    RewardsEndToEndTest() {
-        server::GameServerSettings settings;
-        settings.database = database_;
-        settings.port = 0;
-        settings.cipherPass = std::string(config::kCipherPass);
-        settings.workerThreads = 4;
-        settings.readConnections = 2;
-        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
-        std::string error;
-        EXPECT_TRUE(server_->start(error)) << error;
-        Server::setBaseUrl(server_->baseUrl());
-        engine::HttpClient::setCurrent(curl_.get());
-        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
-        const std::string content = SLOTS_BINARY_DIR "/content";
-        files().setSearchPaths({content + "/sound", content + "/data", content + "/hd"});
-        files().purgeCachedEntries();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texture.plist");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texturetourgirl.plist");
+    RewardsEndToEndTest() : GameServerTest(kDevice, "slots-e2e-rewards") {
+        loadContent(kSheets);
         scene_ = harness_.runScene(engine::Scene::create());
         signIn();
     }
-    ~RewardsEndToEndTest() override {
-        engine::HttpClient::setCurrent(&harness_.http());
-        Server::setBaseUrl(config::kServerUrl);
-        Server::serverDisconnect();
-        curl_.reset();
-        server_->stop();
-        engine::SceneFileLoader::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        files().setSearchPaths(savedSearchPaths_);
-        files().purgeCachedEntries();
-    }
-
-    static engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
 
     void signIn(const std::string& device = kDevice) {
         Server::serverHandshake();
@@ -91,9 +49,6 @@ protected:
         ASSERT_TRUE(stepUntil([&signedIn] { return signedIn.has_value(); }));
         ASSERT_TRUE(*signedIn);
         ASSERT_TRUE(reload());
-    }
-    bool stepUntil(const std::function<bool()>& done) {
-        return FrameWait::stepUntilArrived(harness_, done);
     }
     bool reload() {
         std::optional<bool> loaded;
@@ -165,16 +120,6 @@ protected:
         }
     }
 
-    GameSingletons singletons_;
-    const std::vector<std::string> savedSearchPaths_ = files().getSearchPaths();
-    engine::testing::Harness harness_;
-    TemporaryPlayerStore disk_{kDevice};
-    TemporaryDirectory folder_{"slots-e2e-rewards"};
-    const std::string database_ = "sqlite:" + folder_ / "players.db";
-    server::ManualClock clock_{harness_.unixTime()};
-    std::unique_ptr<server::GameServer> server_;
-    std::unique_ptr<engine::CurlHttpClient> curl_ =
-        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
     engine::Scene* scene_ = nullptr;
 };
 

@@ -1,5 +1,3 @@
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,18 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameUnixClock.h"
-#include "config/BuildConfig.h"
 #include "engine/director/Director.h"
-#include "engine/network/CurlHttpClient.h"
 #include "engine/social/NamedSocialLogin.h"
-#include "engine/testing/Harness.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
-#include "server/app/GameServer.h"
-#include "server/base/Logger.h"
-#include "tests/support/FrameWait.h"
-#include "tests/support/TemporaryPlayerStore.h"
-#include "tests/support/files/TemporaryDirectory.h"
+#include "tests/e2e/GameServerTest.h"
 
 namespace {
 
@@ -26,44 +17,11 @@ const std::string kDevice = "e2e-device-0001";
 
 // The client's session against the reference server on loopback: a fresh SQLite file, the
 // libcurl HTTP client, frames stepped by the harness until the answers are in.
-class SessionEndToEndTest : public ::testing::Test {
+class SessionEndToEndTest : public GameServerTest<GameUnixClock> {
 protected:
-    SessionEndToEndTest() {
-        server::GameServerSettings settings;
-        settings.database = "sqlite:" + folder_ / "players.db";
-        settings.port = 0;
-        settings.cipherPass = std::string(config::kCipherPass);
-        settings.workerThreads = 4;
-        settings.readConnections = 2;
-        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
-        std::string error;
-        started_ = server_->start(error);
-        EXPECT_TRUE(started_) << error;
-        Server::setBaseUrl(server_->baseUrl());
-        engine::HttpClient::setCurrent(curl_.get());
-    }
-    ~SessionEndToEndTest() override {
-        engine::HttpClient::setCurrent(&harness_.http());
-        Server::setBaseUrl(config::kServerUrl);
-        Server::serverDisconnect();
-        // Closing the client's keep-alive connections first lets the server stop at once.
-        curl_.reset();
-        server_->stop();
-    }
-    bool stepUntil(const std::function<bool()>& done) {
-        return FrameWait::stepUntilArrived(harness_, done);
-    }
-
-    engine::testing::Harness harness_;
-    TemporaryPlayerStore disk_{kDevice};
-    TemporaryDirectory folder_{"slots-e2e"};
     // The server reads the client's virtual clock, so the two never drift apart however many
     // frames a wait runs.
-    GameUnixClock clock_;
-    std::unique_ptr<server::GameServer> server_;
-    bool started_ = false;
-    std::unique_ptr<engine::CurlHttpClient> curl_ =
-        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
+    SessionEndToEndTest() : GameServerTest(kDevice, "slots-e2e") {}
 };
 
 TEST_F(SessionEndToEndTest, HandshakeGuestLoginAndRecordLoadAgainstTheReferenceServer) {

@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,18 +8,11 @@
 
 #include "app/EmbeddedServer.h"
 #include "app/ThemeSpinner.h"
-#include "config/BuildConfig.h"
 #include "engine/director/Director.h"
-#include "engine/network/CurlHttpClient.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Harness.h"
 #include "net/ConnectionKeeper.h"
 #include "net/Server.h"
-#include "tests/support/FrameWait.h"
-#include "tests/support/TemporaryPlayerStore.h"
+#include "tests/e2e/LoopbackClientTest.h"
 #include "tests/support/files/TemporaryDirectory.h"
 #include "tournament/RankLayer.h"
 #include "tournament/TournamentAwardLayer.h"
@@ -31,7 +23,6 @@
 namespace {
 
 const std::string kDevice = "e2e-tournament-0001";
-const std::string kContent = SLOTS_BINARY_DIR "/content";
 constexpr int kTheme = 1;
 // Enough paid spins for one of them to win, one per second of the virtual Unix clock.
 constexpr int kMaxSpins = 40;
@@ -46,41 +37,28 @@ std::string twoDecimals(double value) {
 // spins in it, an operator ends it, and the client learns of the prize through the keeper,
 // the history and the leaderboards. The server checks every "lt" against its system clock,
 // so the harness's Unix clock starts at the real time.
-class TournamentEndToEndTest : public ::testing::Test {
+class TournamentEndToEndTest : public LoopbackClientTest {
 protected:
-    TournamentEndToEndTest() {
+    TournamentEndToEndTest() : LoopbackClientTest(kDevice) {
         harness_.setUnixTime(std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count());
         std::string error;
         started_ = server_.start(folder_.path().string(), error);
         EXPECT_TRUE(started_) << error;
-        Server::setBaseUrl(server_.baseUrl());
-        engine::HttpClient::setCurrent(curl_.get());
+        connectTo(server_.baseUrl());
         DeviceServices::install();
         TournamentAwardLayer::install();
-        engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
-        files().setSearchPaths({kContent + "/sound", kContent + "/data", kContent + "/hd"});
-        files().purgeCachedEntries();
-        for (const char* sheet : ResourceNames::kSheets) {
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        }
+        loadContent(ResourceNames::kSheets);
         harness_.runScene(engine::Scene::create());
     }
     ~TournamentEndToEndTest() override {
         ConnectionKeeper::setTournamentAwardPresenter(nullptr);
-        engine::HttpClient::setCurrent(&harness_.http());
-        Server::setBaseUrl(config::kServerUrl);
-        Server::serverDisconnect();
-        curl_.reset();
+        disconnect();
         server_.stop();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        files().setSearchPaths(savedSearchPaths_);
-        files().purgeCachedEntries();
     }
-    static engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
     bool stepUntil(const std::function<bool()>& done) {
-        return FrameWait::stepUntilArrived(harness_, done, 20.0);
+        return LoopbackClientTest::stepUntil(done, 20.0);
     }
     std::string admin(const std::vector<std::string>& arguments) {
         std::string output;
@@ -140,14 +118,9 @@ protected:
         return nullptr;
     }
 
-    engine::testing::Harness harness_;
-    TemporaryPlayerStore disk_{kDevice};
     TemporaryDirectory folder_{"slots-tournament-e2e"};
     EmbeddedServer server_;
     bool started_ = false;
-    std::unique_ptr<engine::CurlHttpClient> curl_ =
-        std::make_unique<engine::CurlHttpClient>(harness_.director().getMainThreadQueue());
-    std::vector<std::string> savedSearchPaths_ = files().getSearchPaths();
 };
 
 TEST_F(TournamentEndToEndTest, ARoundPlayedAndEndedIsAwardedOnceAndListedInHistoryAndBoards) {

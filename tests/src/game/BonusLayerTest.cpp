@@ -7,11 +7,11 @@
 #include "game/BonusResultLayer.h"
 #include "game/BonusRing.h"
 #include "net/InfoUtils.h"
-#include "tests/src/game/GameLayerFixture.h"
+#include "tests/support/LayerFixture.h"
 
 namespace {
 
-class BonusLayerTest : public GameLayerFixture {
+class BonusLayerTest : public LayerFixture {
 protected:
     BonusLayerTest() {
         InfoUtils::getInstance()->setStringForKey(std::string(InfoUtils::kPlayerGroup),

@@ -6,11 +6,11 @@
 #include "engine/ui/ScrollView.h"
 #include "game/PaytableLayer.h"
 #include "game/PaytablePages.h"
-#include "tests/src/game/GameLayerFixture.h"
+#include "tests/support/LayerFixture.h"
 
 namespace {
 
-class PaytableLayerTest : public GameLayerFixture {
+class PaytableLayerTest : public LayerFixture {
 protected:
     static constexpr PaytableTheme kTheme{1, 13, 243};
 

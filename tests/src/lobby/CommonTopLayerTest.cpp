@@ -14,6 +14,7 @@
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
 #include "engine/ui/PushButton.h"
+#include "game/GameScene.h"
 #include "lobby/AccountLevelLayer.h"
 #include "lobby/AccountUpgradeLayer.h"
 #include "lobby/CommonTopLayer.h"
@@ -284,7 +285,8 @@ TEST_F(CommonTopLayerTest, TheMonthCardAndPiggyRebuildOnlyWhenTheirValueChanged)
     EXPECT_TRUE(log.missing().empty());
 
     // A spin makes the piggy jump; the record load after it must not cut the jump short.
-    engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent("Spined");
+    engine::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(
+        GameScene::kSpinedEvent);
     runFor(0.2);
     Server::setVIPInfo("2");
     Server::setBankActive(true);

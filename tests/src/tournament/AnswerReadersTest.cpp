@@ -6,14 +6,14 @@
 
 #include "net/AnswerDocument.h"
 #include "net/CipherUtils.h"
-#include "tests/src/tournament/TournamentFixture.h"
+#include "tests/support/LayerFixture.h"
 #include "tournament/RankAnswerReader.h"
 #include "tournament/TournamentAnswerReader.h"
 
 namespace {
 
 // The readers need the string tables (guest names), so they run in the fixture.
-using AnswerReadersTest = TournamentFixture;
+using AnswerReadersTest = LayerFixture;
 
 std::optional<std::vector<Tournament>> tournaments(const std::string& json, unsigned level) {
     const AnswerDocument document(json);

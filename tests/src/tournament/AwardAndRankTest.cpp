@@ -13,7 +13,7 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "net/ConnectionKeeper.h"
-#include "tests/src/tournament/TournamentFixture.h"
+#include "tests/support/LayerFixture.h"
 #include "tournament/RankLayer.h"
 #include "tournament/TournamentAwardLayer.h"
 #include "tournament/TournamentAwardText.h"
@@ -30,7 +30,7 @@ public:
     int holdCount = 0;
 };
 
-using TournamentAwardLayerTest = TournamentFixture;
+using TournamentAwardLayerTest = LayerFixture;
 
 TEST_F(TournamentAwardLayerTest, ThePopupShowsPlaceAndPrizeAndSharesTwoDecimals) {
     TournamentAwardLayer* award = TournamentAwardLayer::create(1500.0L, 3);
@@ -89,7 +89,7 @@ TEST_F(TournamentAwardLayerTest, TheKeeperPresentsEachResultOnce) {
     EXPECT_EQ(shown, 1u);
 }
 
-using RankLayerTest = TournamentFixture;
+using RankLayerTest = LayerFixture;
 
 std::string rankList(int what, int count) {
     std::string json = R"({"status":"ok","what":")" + std::to_string(what) + R"(","list":[)";

@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/StatusLayer.h"
-#include "tests/src/tournament/TournamentFixture.h"
+#include "tests/support/LayerFixture.h"
 #include "tournament/RankLayer.h"
 #include "tournament/TournamentLayer.h"
 
@@ -44,7 +44,7 @@ std::string barButton(const Page& page, const char* button) {
            "/" + button;
 }
 
-class PageTopBarTest : public TournamentFixture {
+class PageTopBarTest : public LayerFixture {
 protected:
     engine::Node* openPage(const Page& page) {
         if (page.endpoint != nullptr) {

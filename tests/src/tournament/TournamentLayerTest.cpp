@@ -13,7 +13,7 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "net/Server.h"
-#include "tests/src/tournament/TournamentFixture.h"
+#include "tests/support/LayerFixture.h"
 #include "tournament/TournamentLayer.h"
 #include "tournament/TournamentRows.h"
 
@@ -34,7 +34,7 @@ std::string row(int gid, long count, long total) {
            std::to_string(count) + R"(","total":")" + std::to_string(total) + R"(","players":"4"})";
 }
 
-class TournamentLayerTest : public TournamentFixture {
+class TournamentLayerTest : public LayerFixture {
 protected:
     TournamentLayer* layer() const {
         return dynamic_cast<TournamentLayer*>(game_.find(TournamentLayer::kName));

@@ -12,12 +12,12 @@ namespace engine {
 class Scene;
 }  // namespace engine
 
-// The tournament screens on the generated content at hd resolution, in the game harness with
-// a running scene, signed in at level 1, in English unless a test says otherwise.
-class TournamentFixture : public ::testing::Test {
+// The game and tournament screens on the generated content at hd resolution, in the game harness
+// with a running scene, signed in at level 1, in English unless a test says otherwise.
+class LayerFixture : public ::testing::Test {
 protected:
-    TournamentFixture();
-    ~TournamentFixture() override;
+    LayerFixture();
+    ~LayerFixture() override;
 
     void useLanguage(const std::string& code);
 

@@ -1,4 +1,4 @@
-#include "tests/src/tournament/TournamentFixture.h"
+#include "tests/support/LayerFixture.h"
 
 #include "config/BuildConfig.h"
 #include "device/LocalLanguage.h"
@@ -12,7 +12,7 @@
 #include "net/Server.h"
 #include "ui/ResourceNames.h"
 
-TournamentFixture::TournamentFixture()
+LayerFixture::LayerFixture()
     : savedSearchPaths_(engine::FileUtils::getInstance()->getSearchPaths()) {
     engine::Texture2D::setTextureDecryptionKey(config::kTextureKey);
     engine::FileUtils& files = *engine::FileUtils::getInstance();
@@ -35,7 +35,7 @@ TournamentFixture::TournamentFixture()
     scene_ = game_.runScene(engine::Scene::create());
 }
 
-TournamentFixture::~TournamentFixture() {
+LayerFixture::~LayerFixture() {
     engine::Device::setLanguageCodeOverride("");
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
@@ -44,7 +44,7 @@ TournamentFixture::~TournamentFixture() {
     files.setResourceRoot("");
 }
 
-void TournamentFixture::useLanguage(const std::string& code) {
+void LayerFixture::useLanguage(const std::string& code) {
     engine::Device::setLanguageCodeOverride(code);
     LocalLanguage::destroyInstance();
 }
