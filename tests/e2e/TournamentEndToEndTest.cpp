@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EmbeddedServer.h"
+#include "app/HeadlessSession.h"
 #include "app/ThemeSpinner.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -37,12 +38,15 @@ std::string twoDecimals(double value) {
 // spins in it, an operator ends it, and the client learns of the prize through the keeper,
 // the history and the leaderboards. The server checks every "lt" against its system clock,
 // so the harness's Unix clock starts at the real time.
+// Ten minutes into a round of the timetable.
+constexpr std::int64_t kIntoTheRound = 600;
+
 class TournamentEndToEndTest : public LoopbackClientTest {
 protected:
     TournamentEndToEndTest() : LoopbackClientTest(kDevice) {
-        harness_.setUnixTime(std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count());
+        // The embedded server follows the game's clock; a fixed moment just after a round of
+        // the timetable began keeps the whole test inside that round, whatever the time of day.
+        harness_.setUnixTime(HeadlessSession::kVirtualUnixStartSeconds + kIntoTheRound);
         std::string error;
         started_ = server_.start(folder_.path().string(), error);
         EXPECT_TRUE(started_) << error;
