@@ -15,7 +15,7 @@ enum class ArgumentKind { Signed, Unsigned, Floating, Text };
 // One conversion, rebuilt for snprintf: "%", flags, width, precision, "ll" for every integer
 // conversion (arguments are passed at 64 bits), the conversion letter.
 struct Conversion {
-    std::string spec;
+    std::string directive;
     ArgumentKind kind;
 };
 
@@ -53,27 +53,27 @@ std::optional<ArgumentKind> kindOf(char letter) {
 }
 
 // Moves `position` over at most kMaxDigits digits and appends them; false for more.
-bool readDigits(std::string_view text, std::size_t& position, std::string& spec) {
+bool readDigits(std::string_view text, std::size_t& position, std::string& directive) {
     const std::size_t start = position;
     while (position < text.size() && text[position] >= '0' && text[position] <= '9') {
         ++position;
     }
-    spec.append(text.substr(start, position - start));
+    directive.append(text.substr(start, position - start));
     return position - start <= kMaxDigits;
 }
 
 // The conversion whose "%" lies just before `position`, which ends up after it.
 std::optional<Conversion> readConversion(std::string_view text, std::size_t& position) {
-    std::string spec = "%";
+    std::string directive = "%";
     while (position < text.size() && kFlags.find(text[position]) != std::string_view::npos) {
-        spec += text[position++];
+        directive += text[position++];
     }
-    if (!readDigits(text, position, spec)) {
+    if (!readDigits(text, position, directive)) {
         return std::nullopt;
     }
     if (position < text.size() && text[position] == '.') {
-        spec += text[position++];
-        if (!readDigits(text, position, spec)) {
+        directive += text[position++];
+        if (!readDigits(text, position, directive)) {
             return std::nullopt;
         }
     }
@@ -89,10 +89,10 @@ std::optional<Conversion> readConversion(std::string_view text, std::size_t& pos
         return std::nullopt;
     }
     if (*kind == ArgumentKind::Signed || *kind == ArgumentKind::Unsigned) {
-        spec += "ll";
+        directive += "ll";
     }
-    spec += text[position++];
-    return Conversion{std::move(spec), *kind};
+    directive += text[position++];
+    return Conversion{std::move(directive), *kind};
 }
 
 std::optional<std::vector<Piece>> parse(std::string_view text) {
@@ -116,13 +116,13 @@ std::optional<std::vector<Piece>> parse(std::string_view text) {
 }
 
 template <typename T>
-std::optional<std::string> print(const std::string& spec, T value) {
-    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::optional<std::string> print(const std::string& directive, T value) {
+    const int length = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (length < 0) {
         return std::nullopt;
     }
     std::string printed(static_cast<std::size_t>(length), '\0');
-    std::snprintf(printed.data(), printed.size() + 1, spec.c_str(), value);
+    std::snprintf(printed.data(), printed.size() + 1, directive.c_str(), value);
     return printed;
 }
 
@@ -136,29 +136,29 @@ std::optional<std::string> printArgument(const Conversion& conversion,
     switch (conversion.kind) {
         case ArgumentKind::Signed:
             if (signedValue) {
-                return print(conversion.spec, static_cast<long long>(*signedValue));
+                return print(conversion.directive, static_cast<long long>(*signedValue));
             }
             if (unsignedValue && *unsignedValue <= static_cast<std::uint64_t>(
                                                        std::numeric_limits<long long>::max())) {
-                return print(conversion.spec, static_cast<long long>(*unsignedValue));
+                return print(conversion.directive, static_cast<long long>(*unsignedValue));
             }
             return std::nullopt;
         case ArgumentKind::Unsigned:
             if (unsignedValue) {
-                return print(conversion.spec, static_cast<unsigned long long>(*unsignedValue));
+                return print(conversion.directive, static_cast<unsigned long long>(*unsignedValue));
             }
             if (signedValue && *signedValue >= 0) {
-                return print(conversion.spec, static_cast<unsigned long long>(*signedValue));
+                return print(conversion.directive, static_cast<unsigned long long>(*signedValue));
             }
             return std::nullopt;
         case ArgumentKind::Floating:
             if (const auto* number = std::get_if<double>(&value)) {
-                return print(conversion.spec, *number);
+                return print(conversion.directive, *number);
             }
             return std::nullopt;
         case ArgumentKind::Text:
             if (const auto* text = std::get_if<std::string>(&value)) {
-                return print(conversion.spec, text->c_str());
+                return print(conversion.directive, text->c_str());
             }
             return std::nullopt;
     }
