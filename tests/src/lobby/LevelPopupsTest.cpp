@@ -18,26 +18,10 @@
 #include "net/Server.h"
 #include "rewards/ShopLayer.h"
 #include "tests/src/lobby/LobbyFixture.h"
+#include "tests/support/SharingProvider.h"
 #include "ui/Holdable.h"
 
 namespace {
-
-// Stands in for the companion class: records what "appShare" is handed.
-class SharingProvider : public engine::JavaClassProvider {
-public:
-    std::optional<engine::JavaValue> callStaticMethod(
-        std::string_view method, std::string_view signature,
-        std::span<const engine::JavaValue> arguments) override {
-        if (method != LumoUtilsMethods::kAppShare.name ||
-            signature != LumoUtilsMethods::kAppShare.signature) {
-            return std::nullopt;
-        }
-        shared.push_back(std::get<std::string>(arguments[0]));
-        return std::monostate();
-    }
-
-    std::vector<std::string> shared;
-};
 
 // The slot machine's side of the hold: a count that overlays raise and release.
 class HoldableScene : public engine::Scene, public Holdable {

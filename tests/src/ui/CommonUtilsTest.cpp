@@ -18,29 +18,13 @@
 #include "net/Server.h"
 #include "protocol/Base64.h"
 #include "tests/support/GameSingletons.h"
+#include "tests/support/SharingProvider.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/CommonUtils.h"
 #include "ui/DeviceServices.h"
 #include "ui/DeviceSettings.h"
 
 namespace {
-
-// Stands in for the companion class: records what "appShare" is handed.
-class SharingProvider : public engine::JavaClassProvider {
-public:
-    std::optional<engine::JavaValue> callStaticMethod(
-        std::string_view method, std::string_view signature,
-        std::span<const engine::JavaValue> arguments) override {
-        if (method != LumoUtilsMethods::kAppShare.name ||
-            signature != LumoUtilsMethods::kAppShare.signature) {
-            return std::nullopt;
-        }
-        shared.push_back(std::get<std::string>(arguments[0]));
-        return std::monostate();
-    }
-
-    std::vector<std::string> shared;
-};
 
 class CommonUtilsTest : public ::testing::Test {
 protected:
