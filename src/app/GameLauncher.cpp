@@ -11,6 +11,8 @@
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
 #include "app/LoadingScene.h"
+#include "app/RecordPrinter.h"
+#include "app/RecordSaveLoop.h"
 #include "engine/app/SdlView.h"
 #include "engine/app/View.h"
 #include "engine/platform/Device.h"
@@ -18,6 +20,7 @@
 #include "engine/social/BrowserSocialLogin.h"
 #include "engine/social/NamedSocialLogin.h"
 #include "net/Server.h"
+#include "ui/DeviceServices.h"
 
 GameLauncher::GameLauncher(LaunchOptions options) : options_(std::move(options)) {}
 
@@ -28,6 +31,9 @@ std::string GameLauncher::contentRoot() {
 }
 
 int GameLauncher::run() {
+    if (options_.recordSaveLoop || options_.showRecord) {
+        return prepareFiles() ? runRecordTool() : 1;
+    }
     if (options_.headless) {
         if (!prepare()) {
             return 1;
@@ -37,7 +43,7 @@ int GameLauncher::run() {
     return playInWindow();
 }
 
-bool GameLauncher::prepare() {
+bool GameLauncher::prepareFiles() {
     if (!options_.language.empty()) {
         engine::Device::setLanguageCodeOverride(options_.language);
     }
@@ -50,6 +56,13 @@ bool GameLauncher::prepare() {
     if (!files.setWritablePath(options_.dataDirectory)) {
         std::fprintf(stderr, "slots: cannot use the data directory %s\n",
                      options_.dataDirectory.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameLauncher::prepare() {
+    if (!prepareFiles()) {
         return false;
     }
     installSocialLogin();
@@ -79,6 +92,13 @@ void GameLauncher::installSocialLogin() const {
     } else if (!options_.headless) {
         engine::BrowserSocialLogin::install(engine::BrowserSocialLogin::Settings{});
     }
+}
+
+int GameLauncher::runRecordTool() {
+    // The store's digest is bound to the device identifier these services provide.
+    DeviceServices::install();
+    return options_.recordSaveLoop ? RecordSaveLoop::run(stdout, std::nullopt)
+                                   : RecordPrinter::print(stdout);
 }
 
 bool GameLauncher::hasDisplay() {

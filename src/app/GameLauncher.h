@@ -8,7 +8,8 @@
 // The desktop program: applies the command line (language, data directory), starts the
 // embedded reference server unless another server was named, and then plays in the "Slots"
 // window, plays the headless tour, or stops at the first drawn frame for the cold-start
-// benchmark. The server stops when the game ends.
+// benchmark. The server stops when the game ends. The headless record tools (save loop,
+// record print) work on the data directory's store alone, without a server or a view.
 class GameLauncher {
 public:
     explicit GameLauncher(LaunchOptions options);
@@ -23,6 +24,9 @@ private:
     // Whether a window can be shown: an X11 or Wayland display, or a video driver named.
     static bool hasDisplay();
     bool prepare();
+    // The language, the content root and the data directory of the run.
+    bool prepareFiles();
+    int runRecordTool();
     // The social-login service of the run: a named sign-in with --social-name, else the
     // system browser's in the window (the tour installs its own named one).
     void installSocialLogin() const;

@@ -28,10 +28,21 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
     app.add_flag("--until-first-frame", options.untilFirstFrame,
                  "Stop at the first drawn frame of the first scene (cold-start benchmark)")
         ->needs(headless);
+    app.add_flag("--record-save-loop", options.recordSaveLoop,
+                 "Save the player record over and over until killed (killed-client check)")
+        ->needs(headless);
+    app.add_flag("--show-record", options.showRecord,
+                 "Print the player record as the game loads it, with its digest's state")
+        ->needs(headless);
     try {
         app.parse(argc, argv);
-        if (options.headless && tourDirectory.empty() && !options.untilFirstFrame) {
-            throw CLI::ValidationError("--headless", "needs --tour DIR or --until-first-frame");
+        const int runs =
+            static_cast<int>(!tourDirectory.empty()) + static_cast<int>(options.untilFirstFrame) +
+            static_cast<int>(options.recordSaveLoop) + static_cast<int>(options.showRecord);
+        if (options.headless && runs != 1) {
+            throw CLI::ValidationError("--headless",
+                                       "needs one of --tour DIR, --until-first-frame, "
+                                       "--record-save-loop, --show-record");
         }
     } catch (const CLI::ParseError& error) {
         options.exitCode = app.exit(error);

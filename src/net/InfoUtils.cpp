@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Assert.h"
@@ -126,6 +127,19 @@ void InfoUtils::afterSave(std::function<void()> action) {
     }
 }
 
+InfoUtils::FileState InfoUtils::loadedFileState(const std::string& group) {
+    const Group* entry = this->group(group);
+    return entry != nullptr ? entry->loadedFileState : FileState::Absent;
+}
+
+InfoUtils::FileState InfoUtils::matchDigest(std::string_view digest, std::string_view savedDigest,
+                                            std::string_view previousSavedDigest) {
+    if (digest == savedDigest) {
+        return FileState::MatchesDigest;
+    }
+    return digest == previousSavedDigest ? FileState::MatchesPreviousDigest : FileState::Refused;
+}
+
 std::string InfoUtils::getInfoToken(const std::string& path) const {
     if (!deviceServicesInstalled()) {
         return {};
@@ -189,12 +203,12 @@ InfoUtils::Group InfoUtils::load(const std::string& name) {
     }
     const auto* settings = engine::Settings::getInstance();
     const std::string digest = digestOf(*bytes, DeviceHooks::deviceUID());
-    if (digest != settings->getString(group.info.tokenKey) &&
-        digest != settings->getString(group.previousTokenKey)) {
-        return group;
-    }
-    auto root = engine::Plist::parse(*bytes);
+    group.loadedFileState = matchDigest(digest, settings->getString(group.info.tokenKey),
+                                        settings->getString(group.previousTokenKey));
+    auto root =
+        group.loadedFileState != FileState::Refused ? engine::Plist::parse(*bytes) : std::nullopt;
     if (!root || root->getType() != engine::Value::Type::Map) {
+        group.loadedFileState = FileState::Refused;
         return group;
     }
     group.info.values = std::move(root->asValueMap());

@@ -35,6 +35,11 @@ public:
     static constexpr std::string_view kPlayerGroup = "Player";
     static constexpr std::string_view kPreviousTokenSuffix = ".previous";
 
+    // How a group's file stood when it was loaded: none, accepted through the digest of the
+    // last save or through that of the save before it (a later save was cut short), or
+    // refused (digest of neither, or not a dictionary) and read as empty.
+    enum class FileState { Absent, MatchesDigest, MatchesPreviousDigest, Refused };
+
     struct Info {
         std::string filePath;
         // The settings key of the file's digest.
@@ -70,6 +75,13 @@ public:
     // batch's saves inside one (and, unless the batch says otherwise, never when they fail).
     void afterSave(std::function<void()> action);
 
+    // How the group's file stood at its load (loading it now if needed); Absent before the
+    // device services are installed.
+    FileState loadedFileState(const std::string& group);
+    // Which of the two saved digests a file's digest matches; Refused for neither.
+    static FileState matchDigest(std::string_view digest, std::string_view savedDigest,
+                                 std::string_view previousSavedDigest);
+
     // The digest of the file at `path` on this device; "" when it cannot be read.
     std::string getInfoToken(const std::string& path) const;
     // MD5 of the file's bytes followed by the device identifier, lowercase hexadecimal.
@@ -92,6 +104,7 @@ private:
         std::string durableDigest;
         // The file on disk holds exactly the cached values (loaded or saved, not changed since).
         bool inSync = false;
+        FileState loadedFileState = FileState::Absent;
         // Changed inside the open batch.
         bool savePending = false;
     };

@@ -43,15 +43,17 @@ std::string stringAt(const engine::ValueMap& map, const std::string& key) {
 
 std::string digestVerdict(const std::string& digest, const engine::ValueMap& settings) {
     const std::string group(InfoUtils::kPlayerGroup);
-    if (digest == stringAt(settings, InfoUtils::tokenKeyFor(group))) {
-        return "holds";
+    switch (InfoUtils::matchDigest(digest, stringAt(settings, InfoUtils::tokenKeyFor(group)),
+                                   stringAt(settings, InfoUtils::previousTokenKeyFor(group)))) {
+        case InfoUtils::FileState::MatchesDigest:
+            return "holds";
+        case InfoUtils::FileState::MatchesPreviousDigest:
+            return "holds through " + InfoUtils::previousTokenKeyFor(group) +
+                   " (the last save was cut short; the game loads this file)";
+        default:
+            return "does not hold: the game reads this record as empty (edited, copied from "
+                   "another device, or checked with the wrong --device-id)";
     }
-    if (digest == stringAt(settings, InfoUtils::previousTokenKeyFor(group))) {
-        return "holds through " + InfoUtils::previousTokenKeyFor(group) +
-               " (the last save was cut short; the game loads this file)";
-    }
-    return "does not hold: the game reads this record as empty (edited, copied from another "
-           "device, or checked with the wrong --device-id)";
 }
 
 }  // namespace

@@ -45,10 +45,28 @@ TEST(LaunchOptionsTest, ATourWithoutADataDirectoryPlaysANewPlayerInsideItsOwnDir
         parse({"--headless", "--tour", "/tmp/t", "--data-dir", "/tmp/d"}).freshDataDirectory);
 }
 
+TEST(LaunchOptionsTest, TheHeadlessRecordToolsWorkOnTheGivenDataDirectory) {
+    const LaunchOptions loop = parse({"--headless", "--record-save-loop", "--data-dir", "/tmp/d"});
+    ASSERT_FALSE(loop.exitCode);
+    EXPECT_TRUE(loop.recordSaveLoop);
+    EXPECT_FALSE(loop.showRecord);
+    EXPECT_EQ(loop.dataDirectory, "/tmp/d");
+    const LaunchOptions show = parse({"--headless", "--show-record"});
+    ASSERT_FALSE(show.exitCode);
+    EXPECT_TRUE(show.showRecord);
+    EXPECT_EQ(show.dataDirectory, LaunchOptions::defaultDataDirectory());
+}
+
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
     const std::vector<std::vector<std::string>> refused = {
-        {"--language", "fr"},    {"--tour", "/tmp/t"}, {"--headless"},
-        {"--until-first-frame"}, {"--volume", "3"},
+        {"--language", "fr"},
+        {"--tour", "/tmp/t"},
+        {"--headless"},
+        {"--until-first-frame"},
+        {"--volume", "3"},
+        {"--show-record"},
+        {"--headless", "--record-save-loop", "--show-record"},
+        {"--headless", "--tour", "/tmp/t", "--record-save-loop"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         const LaunchOptions options = parse(arguments);

@@ -102,6 +102,7 @@ TEST_F(InfoUtilsTest, AFileThatIsNotThisDevicesLastSaveReadsAsEmpty) {
         testCase.tamper(disk);
         disk.restart();
         EXPECT_TRUE(store().getInfo(kGroup).values.empty());
+        EXPECT_EQ(store().loadedFileState(kGroup), InfoUtils::FileState::Refused);
 
         ASSERT_TRUE(store().setStringForKey(kGroup, kCoinsKey, "8.000000"));
         disk.restart();
@@ -126,6 +127,7 @@ TEST_F(InfoUtilsTest, ACrashAtAnyStepOfASaveLoadsTheOldOrTheNewRecordNeverABlank
     // Eight steps: the settings store's four, then the record file's (write, sync, rename,
     // sync of the folder). The new record is in place once the file's rename has run.
     constexpr int kSteps = 8;
+    constexpr int kFirstStepAfterTheSettingsRename = 3;
     constexpr int kFirstStepAfterTheFileRename = 7;
     for (int crashAt = 0; crashAt <= kSteps; ++crashAt) {
         SCOPED_TRACE("crash before step " + std::to_string(crashAt));
@@ -139,6 +141,11 @@ TEST_F(InfoUtilsTest, ACrashAtAnyStepOfASaveLoadsTheOldOrTheNewRecordNeverABlank
         const bool newRecord = crashAt >= kFirstStepAfterTheFileRename;
         EXPECT_EQ(store().stringForKey(kGroup, kCoinsKey), newRecord ? "250.000000" : "100.000000");
         EXPECT_EQ(store().stringForKey(kGroup, kIDKey), "12345");
+        // Between the two renames the settings name the new file, the disk holds the old one.
+        const bool betweenTheRenames = crashAt >= kFirstStepAfterTheSettingsRename && !newRecord;
+        EXPECT_EQ(store().loadedFileState(kGroup), betweenTheRenames
+                                                       ? InfoUtils::FileState::MatchesPreviousDigest
+                                                       : InfoUtils::FileState::MatchesDigest);
 
         // The record that survived saves and loads on as usual, even if the next save is cut.
         crashAtStep(kSteps);
