@@ -97,8 +97,11 @@ void GameLauncher::installSocialLogin() const {
 int GameLauncher::runRecordTool() {
     // The store's digest is bound to the device identifier these services provide.
     DeviceServices::install();
-    return options_.recordSaveLoop ? RecordSaveLoop::run(stdout, std::nullopt)
-                                   : RecordPrinter::print(stdout);
+    if (options_.recordSaveLoop) {
+        return RecordSaveLoop::run(stdout, std::nullopt);
+    }
+    RecordPrinter::print(stdout);
+    return 0;
 }
 
 bool GameLauncher::hasDisplay() {

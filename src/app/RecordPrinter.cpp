@@ -24,7 +24,7 @@ const char* digestText(InfoUtils::FileState state) {
 
 }  // namespace
 
-int RecordPrinter::print(std::FILE* out) {
+void RecordPrinter::print(std::FILE* out) {
     InfoUtils& store = *InfoUtils::getInstance();
     const std::string group(InfoUtils::kPlayerGroup);
     std::fprintf(out, "digest: %s\n", digestText(store.loadedFileState(group)));
@@ -33,5 +33,4 @@ int RecordPrinter::print(std::FILE* out) {
         std::fprintf(out, "%s: %s\n", name.empty() ? key.c_str() : std::string(name).c_str(),
                      store.stringForKey(group, key).c_str());
     }
-    return 0;
 }

@@ -8,6 +8,5 @@
 // entry, decrypted (the storage key for entries without a field name).
 class RecordPrinter {
 public:
-    // The exit status: 0.
-    static int print(std::FILE* out);
+    static void print(std::FILE* out);
 };
