@@ -132,7 +132,9 @@ bool GameScene::init() {
     addChild(layer_);
     playAreaHeight = getContentSize().height - (topBar->getBarHeight() + BottomBar::kHeight);
     buildBackground();
-    buildTournamentPanel();
+    if (!buildTournamentPanel()) {
+        return false;
+    }
     bottomBar_.build(*layer_, getContentSize());
     buildFreeBadge();
     wireControls();
@@ -160,13 +162,17 @@ void GameScene::buildBackground() {
     background->addChild(lineLayer, 1);
 }
 
-void GameScene::buildTournamentPanel() {
+bool GameScene::buildTournamentPanel() {
     tournamentPanel_ = TournamentPanel::create(playAreaHeight);
+    if (tournamentPanel_ == nullptr) {
+        return false;
+    }
     // Above the machine and under both bars, which cover the content's edges.
     tournamentPanel_->setPosition(
         tournamentPanel_->getContentSize().width / 2,
         BottomBar::kHeight + tournamentPanel_->getContentSize().height / 2);
     layer_->addChild(tournamentPanel_);
+    return true;
 }
 
 void GameScene::buildFreeBadge() {

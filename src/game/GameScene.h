@@ -98,7 +98,7 @@ private:
     explicit GameScene(GameInfo info) : info_(std::move(info)) {}
     void buildBackground();
     void buildFreeBadge();
-    void buildTournamentPanel();
+    bool buildTournamentPanel();
     void wireControls();
     void applySelection(const char* effect);
     void showWarning(const std::string& key);
