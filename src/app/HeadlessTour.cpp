@@ -14,6 +14,7 @@
 #include "app/RewardsTourSteps.h"
 #include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
+#include "app/TournamentPanelTourSteps.h"
 #include "app/TournamentTourSteps.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
@@ -45,6 +46,7 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"every-theme-opened", &GameTourSteps::everyThemeOpened},
         {"lines-and-bet-changed", &GameTourSteps::linesAndBetChanged},
         {"paid-spin", &GameTourSteps::paidSpin},
+        {"tournament-panel", &TournamentPanelTourSteps::tournamentPanel},
         {"auto-spin-of-10", &GameTourSteps::autoSpinOfTen},
         {"forced-big-win", &GameTourSteps::forcedBigWin},
         {"forced-free-spins", &GameTourSteps::forcedFreeSpins},

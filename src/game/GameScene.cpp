@@ -30,6 +30,7 @@
 #include "game/SpinWarningLayer.h"
 #include "game/Theme.h"
 #include "game/ThemeSettings.h"
+#include "game/TournamentPanel.h"
 #include "lobby/CommonTopLayer.h"
 #include "lobby/MenuScene.h"
 #include "net/AnswerDocument.h"
@@ -131,6 +132,9 @@ bool GameScene::init() {
     addChild(layer_);
     playAreaHeight = getContentSize().height - (topBar->getBarHeight() + BottomBar::kHeight);
     buildBackground();
+    if (!buildTournamentPanel()) {
+        return false;
+    }
     bottomBar_.build(*layer_, getContentSize());
     buildFreeBadge();
     wireControls();
@@ -156,6 +160,19 @@ void GameScene::buildBackground() {
     lineLayer->setPosition(background->getContentSize().width / 2,
                            background->getContentSize().height / 2);
     background->addChild(lineLayer, 1);
+}
+
+bool GameScene::buildTournamentPanel() {
+    tournamentPanel_ = TournamentPanel::create(playAreaHeight);
+    if (tournamentPanel_ == nullptr) {
+        return false;
+    }
+    // Above the machine and under both bars, which cover the content's edges.
+    tournamentPanel_->setPosition(
+        tournamentPanel_->getContentSize().width / 2,
+        BottomBar::kHeight + tournamentPanel_->getContentSize().height / 2);
+    layer_->addChild(tournamentPanel_);
+    return true;
 }
 
 void GameScene::buildFreeBadge() {
@@ -228,11 +245,14 @@ void GameScene::onEnter() {
     }
     betRefreshLabel();
     loadScatterAndBonus();
+    autoLoadTournamentInfo();
     AdUtils::interstitialLoad();
 }
 
 void GameScene::onExit() {
     connection_.leave();
+    // An entry after this one starts its own poll.
+    unschedule(kTournamentPollKey);
     AudioEngine::stopBackgroundMusic(false);
     ThemeSettings::store(info_.gid, selection_->lineCount(), selection_->bet());
     Scene::onExit();
@@ -247,6 +267,19 @@ void GameScene::betRefreshLabel() {
         CommonUtils::showMsg(GameWidgets::text("GetBank"), 2.0f, [] { BankLayer::load(); });
     }
     lineLayer->lineDraw(selection_->lineCount());
+}
+
+void GameScene::autoLoadTournamentInfo() {
+    // A background poll: no refusal message while the clock or the login is missing, and the
+    // loop goes on with the answer's failure.
+    connection_.send("loadTournamentRank",
+                     {{"me", Server::getIDCode()}, {"game", std::to_string(info_.gid)}},
+                     {.exemptFromChecks = true, .latestOnly = true},
+                     [this](const ScreenConnection::Answer& answer) {
+                         tournamentPanel_->apply(answer);
+                         scheduleOnce([this](float) { autoLoadTournamentInfo(); },
+                                      kTournamentPollSeconds, kTournamentPollKey);
+                     });
 }
 
 void GameScene::applySelection(const char* effect) {

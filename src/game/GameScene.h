@@ -14,6 +14,7 @@
 #include "game/ReelStrips.h"
 #include "game/SpinAnswer.h"
 #include "game/SpinStateMachine.h"
+#include "game/TournamentRank.h"
 #include "ui/Holdable.h"
 #include "ui/ScreenConnection.h"
 
@@ -22,6 +23,7 @@ class CharMapLabel;
 class Sprite;
 }  // namespace engine
 class LineLayer;
+class TournamentPanel;
 
 // The slot machine of one theme: the background with five reels of three rows, the lines drawn
 // over them, the bottom bar with the line and bet selectors (remembered per theme) and the spin
@@ -30,6 +32,8 @@ class LineLayer;
 // `holdCount` while they are open, so that auto and free spins pause behind them.
 class GameScene : public engine::Scene, public Holdable {
 public:
+    using TournamentRank = ::TournamentRank;
+
     // The top bar's layer (CommonTopLayer), which holds everything of the machine.
     static constexpr const char* kLayerName = "TopLayer";
     static constexpr const char* kLinesName = "Lines";
@@ -38,6 +42,9 @@ public:
     static constexpr float kTimeOutSeconds = 60.0f;
     static constexpr float kPresentDelaySeconds = 0.5f;
     static constexpr const char* kSpinedEvent = "Spined";
+    // The tournament panel's poll of "loadTournamentRank", 5 s after each answer.
+    static constexpr const char* kTournamentPollKey = "LoadTournamentInfo";
+    static constexpr float kTournamentPollSeconds = 5.0f;
     // Warnings, the bonus game and the paytable lie above the machine.
     static constexpr int kOverlayZOrder = 20;
 
@@ -58,6 +65,9 @@ public:
     void freeSpinRefresh();
     void loadScatterAndBonus();
     void betRefreshLabel();
+    // Asks for the theme's running tournament and, whatever the answer, again 5 s after it,
+    // while the scene is on the screen.
+    void autoLoadTournamentInfo();
     // The spin warning's "Retry": the reels rest, the machine rests with its controls enabled
     // and auto spin ends; the pending free spins and the record are reloaded, then it spins.
     void retryAfterWarning();
@@ -80,6 +90,7 @@ public:
     int getHoldCount() const { return holdCount; }
     const ReelStrips& getReels() const { return reels_; }
     LineLayer* getLineLayer() const { return lineLayer; }
+    TournamentPanel* getTournamentPanel() const { return tournamentPanel_; }
     const BottomBar& getBottomBar() const { return bottomBar_; }
     const std::map<int, int>& getSymbolHits() const { return symbolHits; }
 
@@ -87,6 +98,7 @@ private:
     explicit GameScene(GameInfo info) : info_(std::move(info)) {}
     void buildBackground();
     void buildFreeBadge();
+    bool buildTournamentPanel();
     void wireControls();
     void applySelection(const char* effect);
     void showWarning(const std::string& key);
@@ -120,6 +132,7 @@ private:
     engine::Sprite* freeBadge_ = nullptr;
     engine::Sprite* freePicture_ = nullptr;
     engine::CharMapLabel* freeCount_ = nullptr;
+    TournamentPanel* tournamentPanel_ = nullptr;
     float playAreaHeight = 0.0f;
     int holdCount = 0;
     std::map<int, int> symbolHits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,11 @@ struct TournamentPanelInfo {
         return seconds >= total ? 100.0f : 100.0f * static_cast<float>(seconds) / total;
     }
     bool isNearEnd() const { return progressPercent() <= kNearEndPercent; }
+
+    // A pool or a score as the panel writes it: whole coins from 1000 on, else two decimals.
+    static std::string amountText(long double amount) {
+        char text[64];
+        std::snprintf(text, sizeof text, amount >= 1000.0L ? "%.0Lf" : "%.2Lf", amount);
+        return text;
+    }
 };

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "game/TournamentPanelReader.h"
@@ -20,6 +22,14 @@ TEST(TournamentPanelInfoTest, TheProgressIsTheShareLeftAndZeroWithoutALength) {
         info.total = c.total;
         EXPECT_FLOAT_EQ(info.progressPercent(), c.percent) << c.seconds << "/" << c.total;
         EXPECT_EQ(info.isNearEnd(), c.nearEnd) << c.seconds << "/" << c.total;
+    }
+}
+
+TEST(TournamentPanelInfoTest, AmountsAreWholeFromOneThousandOnElseTwoDecimals) {
+    const std::pair<long double, const char*> cases[] = {
+        {999.5L, "999.50"}, {1000.0L, "1000"}, {1234.56L, "1235"}, {0.0L, "0.00"}};
+    for (const auto& [amount, text] : cases) {
+        EXPECT_EQ(TournamentPanelInfo::amountText(amount), text);
     }
 }
 
