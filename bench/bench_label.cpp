@@ -22,14 +22,14 @@ void labelChange(benchmark::State& state, const std::string& text, bool render) 
         engine::Label::createWithSystemFont(text, "PingFangSC-Medium", 36, {400.0f, 0.0f});
     label->retain();
     label->enableOutline({0, 0, 0, 255}, 2.0f);
-    label->getTexture();
+    label->getGlyphQuads();
     bool toggle = false;
     for (auto _ : state) {
         // Two texts of the same length, so every iteration lays out and draws the same work.
         toggle = !toggle;
         label->setString(toggle ? text + "1" : text + "2");
         if (render) {
-            benchmark::DoNotOptimize(label->getTexture());
+            benchmark::DoNotOptimize(label->getGlyphQuads().data());
         }
     }
     label->release();
