@@ -18,6 +18,8 @@ void BatchPlanner::begin(std::span<const Quad> source) {
     openCount_ = 0;
     steps_.clear();
     quads_.clear();
+    planned_ = 0;
+    copied_ = false;
     breaks_ = {};
 }
 
@@ -103,15 +105,26 @@ void BatchPlanner::closeRun() {
     for (std::size_t index = 0; index < openCount_; ++index) {
         const OpenBatch& batch = open_[index];
         Step step;
-        step.batch = {batch.state, quads_.size(), 0};
+        step.batch = {batch.state, planned_, 0};
         for (const Range& range : batch.ranges) {
-            const auto from = source_.begin() + static_cast<std::ptrdiff_t>(range.first);
-            quads_.insert(quads_.end(), from, from + static_cast<std::ptrdiff_t>(range.count));
+            place(range);
         }
-        step.batch.count = quads_.size() - step.batch.first;
+        step.batch.count = planned_ - step.batch.first;
         steps_.push_back(step);
     }
     openCount_ = 0;
+}
+
+void BatchPlanner::place(const Range& range) {
+    if (copied_ || range.first != planned_) {
+        if (!copied_) {
+            copied_ = true;
+            quads_.assign(source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(planned_));
+        }
+        const auto from = source_.begin() + static_cast<std::ptrdiff_t>(range.first);
+        quads_.insert(quads_.end(), from, from + static_cast<std::ptrdiff_t>(range.count));
+    }
+    planned_ += range.count;
 }
 
 }  // namespace engine

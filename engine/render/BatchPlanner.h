@@ -14,8 +14,9 @@ namespace engine {
 // Groups the quad commands of a pass into as few batches as the picture allows. A command joins
 // the latest earlier batch of its draw state when no batch drawn between them overlaps it (by
 // bounding boxes in points), since drawing it earlier then changes no pixel; otherwise it opens
-// a batch. Pipeline steps (callbacks) are barriers nothing moves across. The quads are copied
-// in batch order, so that every batch is one range of `quads()`.
+// a batch. Pipeline steps (callbacks) are barriers nothing moves across. Every batch is one
+// range of `quads()`: the recorded quads themselves while no command moved, else a copy in batch
+// order.
 class BatchPlanner {
 public:
     struct Batch {
@@ -40,7 +41,9 @@ public:
     void finish();
 
     const std::vector<Step>& steps() const { return steps_; }
-    std::span<const Quad> quads() const { return quads_; }
+    std::span<const Quad> quads() const {
+        return copied_ ? std::span<const Quad>(quads_) : source_.first(planned_);
+    }
     const FrameStats::BatchBreaks& breaks() const { return breaks_; }
 
 private:
@@ -59,12 +62,16 @@ private:
     std::size_t batchToJoin(const DrawState& state, const Rect& bounds) const;
     void countBreak(const DrawState& state);
     void closeRun();
+    // Appends the range to the planned quads, copying from the first one out of recorded order.
+    void place(const Range& range);
 
     std::span<const Quad> source_;
     std::vector<OpenBatch> open_;
     std::size_t openCount_ = 0;  // open_ keeps its vectors' storage between runs
     std::vector<Step> steps_;
     std::vector<Quad> quads_;
+    std::size_t planned_ = 0;  // quads placed so far
+    bool copied_ = false;      // whether quads_ holds them
     FrameStats::BatchBreaks breaks_;
 };
 
