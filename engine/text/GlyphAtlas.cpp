@@ -67,8 +67,9 @@ std::vector<std::uint8_t> coverageOf(const SDL_Surface& surface) {
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::getInstance() {
-    static GlyphAtlas atlas;
-    return atlas;
+    // Never destroyed, so that a page released during the program's exit still finds it.
+    static GlyphAtlas* const atlas = new GlyphAtlas();
+    return *atlas;
 }
 
 GlyphAtlas::Font GlyphAtlas::font(const FontFace& face, int pixelSize, int outlinePixels) {
