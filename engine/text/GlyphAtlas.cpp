@@ -6,6 +6,7 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/base/Log.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/GlyphAtlasPage.h"
 
@@ -142,6 +143,9 @@ GlyphAtlas::Glyph GlyphAtlas::rasterize(TTF_Font* font, char32_t codePoint) {
     glyph.width = right - left + 1;
     glyph.height = bottom - top + 1;
     glyph.page = pageWithRoom(glyph.width, glyph.height, glyph.atlasX, glyph.atlasY);
+    if (!glyph.page) {
+        return glyph;
+    }
     glyph.page->write({glyph.atlasX, glyph.atlasY}, glyph.width, glyph.height,
                       coverage.data() + top * surface->w + left, surface->w);
     return glyph;
@@ -156,6 +160,10 @@ GlyphAtlasPage* GlyphAtlas::pageWithRoom(int width, int height, int& x, int& y) 
         }
     }
     GlyphAtlasPage* page = GlyphAtlasPage::create(std::max({kPageSize, width, height}));
+    if (!page) {
+        Log::warning("text", "no texture for another glyph atlas page");
+        return nullptr;
+    }
     pages_.push_back(page);
     const auto slot = page->reserve(width, height);
     x = slot->x;

@@ -27,7 +27,7 @@ public:
     // lays out a line: its picture starts `min(0, minX)` from the pen, whose top is the line's;
     // `inkLeft` and `inkTop` give the drawn part within that picture.
     struct Glyph {
-        GlyphAtlasPage* page = nullptr;  // null: nothing to draw (a space)
+        GlyphAtlasPage* page = nullptr;  // null: nothing to draw (a space, or no page to be had)
         int atlasX = 0;
         int atlasY = 0;
         int width = 0;
