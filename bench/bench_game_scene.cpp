@@ -1,7 +1,7 @@
 // The game scene's frame budgets. Null backend: one frame (update, command build, batching) of
 // theme 6 during the win show of all 243 lines, and while the reels turn; budget 1 ms median
 // on one core. GL backend (off-screen, Mesa's llvmpipe): the draw calls of a frame at rest and
-// during the 243-line win show; budgets 12 and 16.
+// during the 243-line win show; budgets 12 and 16, with the batch breaks by reason.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -133,13 +133,18 @@ void glFrames(benchmark::State& state, bool winShow) {
         pass.pixelHeight = kFrameHeight;
         pass.pointSize = bench.game_.engine().director().getWinSize();
         pass.clearColor = engine::Color4F{0, 0, 0, 1};
-        std::size_t drawCalls = 0;
+        engine::FrameStats stats;
         for (auto _ : state) {
-            drawCalls = renderer->render(*bench.scene_, pass).drawCalls;
+            stats = renderer->render(*bench.scene_, pass);
             renderer->getBackend().finish();
         }
         renderer->getBackend().destroyRenderTarget(pass.target);
-        state.counters["draw_calls"] = static_cast<double>(drawCalls);
+        state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
+        // Why batches ended: a texture, program or blend change, or a clipping step between.
+        state.counters["breaks_texture"] = static_cast<double>(stats.breaks.texture);
+        state.counters["breaks_program"] = static_cast<double>(stats.breaks.program);
+        state.counters["breaks_blend"] = static_cast<double>(stats.breaks.blend);
+        state.counters["breaks_callback"] = static_cast<double>(stats.breaks.callback);
     }
     engine::Renderer::destroyInstance();
 }

@@ -1,5 +1,7 @@
-// What a label costs when its text changes: layout alone, and layout with the picture drawn
-// again, at the full-HD content scale factor (2), for a short caption and a wrapped paragraph.
+// What a label costs when its text changes: layout alone, and layout with its glyph quads placed
+// again from the glyph atlas (the glyphs are in it after the first draw), at the full-HD content
+// scale factor (2), for a short caption and a wrapped paragraph. The benchmark names keep
+// "Render" for that second step.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -22,14 +24,14 @@ void labelChange(benchmark::State& state, const std::string& text, bool render) 
         engine::Label::createWithSystemFont(text, "PingFangSC-Medium", 36, {400.0f, 0.0f});
     label->retain();
     label->enableOutline({0, 0, 0, 255}, 2.0f);
-    label->getTexture();
+    label->getGlyphQuads();
     bool toggle = false;
     for (auto _ : state) {
-        // Two texts of the same length, so every iteration lays out and draws the same work.
+        // Two texts of the same length, so every iteration lays out and places the same work.
         toggle = !toggle;
         label->setString(toggle ? text + "1" : text + "2");
         if (render) {
-            benchmark::DoNotOptimize(label->getTexture());
+            benchmark::DoNotOptimize(label->getGlyphQuads().data());
         }
     }
     label->release();

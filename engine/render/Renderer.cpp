@@ -9,6 +9,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderVisitor.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
@@ -125,14 +126,13 @@ void Renderer::popGroup() {
     openGroups_.pop_back();
 }
 
-bool Renderer::flatten(std::size_t group, std::vector<Command>& out) const {
+void Renderer::flatten(std::size_t group, std::vector<Command>& out) const {
     const Group& recorded = groups_[group];
     std::vector<const Command*> order;
     order.reserve(recorded.commands.size());
     for (const Command& command : recorded.commands) {
         order.push_back(&command);
     }
-    bool reordered = false;
     const bool layered = std::any_of(order.begin(), order.end(), [](const Command* command) {
         return command->globalZOrder != 0.0f;
     });
@@ -140,77 +140,74 @@ bool Renderer::flatten(std::size_t group, std::vector<Command>& out) const {
         std::stable_sort(order.begin(), order.end(), [](const Command* a, const Command* b) {
             return a->globalZOrder < b->globalZOrder;
         });
-        reordered = !std::equal(order.begin(), order.end(), recorded.commands.begin(),
-                                [](const Command* a, const Command& b) { return a == &b; });
     }
     for (const Command* command : order) {
         if (command->kind == CommandKind::Group) {
-            reordered = flatten(command->first, out) || reordered;
+            flatten(command->first, out);
         } else {
             out.push_back(*command);
         }
     }
-    return reordered;
 }
 
-std::span<const Quad> Renderer::quadsInDrawOrder(std::vector<Command>& commands, bool reordered) {
-    if (!reordered) {
-        return quads_;
+bool Renderer::foldsAdditiveBlend(const PassDescription& pass) {
+    return pass.clearColor && pass.clearColor->a >= 1.0f;
+}
+
+DrawState Renderer::foldedState(const Command& command, ProgramId textureColorProgram) {
+    constexpr BlendFunc kAdditive{BlendFunc::Factor::One, BlendFunc::Factor::One};
+    if (command.state.blend != kAdditive || command.state.program != textureColorProgram) {
+        return command.state;
     }
-    orderedQuads_.clear();
-    for (Command& command : commands) {
-        if (command.kind == CommandKind::Quads) {
-            const auto from = quads_.begin() + static_cast<std::ptrdiff_t>(command.first);
-            command.first = orderedQuads_.size();
-            orderedQuads_.insert(orderedQuads_.end(), from,
-                                 from + static_cast<std::ptrdiff_t>(command.count));
+    for (Quad& quad : std::span(quads_).subspan(command.first, command.count)) {
+        for (QuadVertex* vertex :
+             {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight}) {
+            vertex->color.a = 0;
         }
     }
-    return orderedQuads_;
+    DrawState folded = command.state;
+    folded.blend = BlendFunc::alphaPremultiplied();
+    return folded;
 }
 
 void Renderer::execute(const PassDescription& pass) {
     drawOrder_.clear();
-    const bool reordered = flatten(0, drawOrder_);
+    flatten(0, drawOrder_);
     stats_ = {};
     stats_.commands = drawOrder_.size();
     stats_.quads = quads_.size();
+    const ProgramId textureColorProgram = foldsAdditiveBlend(pass) ? textureColorProgramId() : 0;
+    planner_.begin(quads_);
+    for (const Command& command : drawOrder_) {
+        if (command.kind == CommandKind::Quads) {
+            planner_.addQuads(foldedState(command, textureColorProgram), command.first,
+                              command.count);
+        } else {
+            planner_.addCallback(command.first);
+        }
+    }
+    planner_.finish();
+    stats_.breaks = planner_.breaks();
     stencilDepth_ = 0;
     scissors_.clear();
     pass_ = pass;
     backend_->beginPass(pass);
-    backend_->setQuads(quadsInDrawOrder(drawOrder_, reordered));
-    bool batchOpen = false;
-    DrawState batchState;
-    std::size_t batchFirst = 0;
-    std::size_t batchCount = 0;
-    for (const Command& command : drawOrder_) {
-        if (command.kind == CommandKind::Quads) {
-            if (batchOpen && command.state == batchState &&
-                command.first == batchFirst + batchCount) {
-                batchCount += command.count;
-                continue;
-            }
-            if (batchOpen) {
-                drawBatch(batchState, batchFirst, batchCount);
-            }
-            batchOpen = true;
-            batchState = command.state;
-            batchFirst = command.first;
-            batchCount = command.count;
-            continue;
+    backend_->setQuads(planner_.quads());
+    for (const BatchPlanner::Step& step : planner_.steps()) {
+        if (step.isCallback) {
+            callbacks_[step.callback](*this);
+        } else {
+            drawBatch(step.batch.state, step.batch.first, step.batch.count);
         }
-        if (batchOpen) {
-            drawBatch(batchState, batchFirst, batchCount);
-            batchOpen = false;
-        }
-        callbacks_[command.first](*this);
-    }
-    if (batchOpen) {
-        drawBatch(batchState, batchFirst, batchCount);
     }
     ENGINE_ASSERT(stencilDepth_ == 0 && scissors_.empty());
     lastStats_ = stats_;
+}
+
+ProgramId Renderer::textureColorProgramId() {
+    const ShaderProgram* program =
+        ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor);
+    return program ? program->getId() : 0;
 }
 
 void Renderer::drawBatch(const DrawState& state, std::size_t first, std::size_t count) {

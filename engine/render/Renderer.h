@@ -8,6 +8,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
+#include "engine/render/BatchPlanner.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderBackend.h"
 
@@ -17,9 +18,10 @@ class Node;
 
 // Turns a node tree into draw calls. During `render` every visible node emits its commands in
 // draw order (quads with their draw state, or callbacks that change the pipeline state, such as
-// the clipping nodes' stencil steps); then consecutive quad commands that share texture,
-// program and blend are merged into one batch and drawn with one call per
-// `RenderBackend::kMaxQuadsPerDraw` quads, from one vertex buffer filled once per pass.
+// the clipping nodes' stencil steps); then `BatchPlanner` merges quad commands that share
+// texture, program and blend into batches (also across commands they do not overlap), each
+// drawn with one call per `RenderBackend::kMaxQuadsPerDraw` quads, from one vertex buffer
+// filled once per pass.
 class Renderer {
 public:
     using Callback = std::function<void(Renderer&)>;
@@ -89,9 +91,14 @@ private:
     ~Renderer();
 
     void execute(const PassDescription& pass);
-    // The commands of a group and its inner groups in draw order; true when sorting moved any.
-    bool flatten(std::size_t group, std::vector<Command>& out) const;
-    std::span<const Quad> quadsInDrawOrder(std::vector<Command>& commands, bool reordered);
+    // The commands of a group and its inner groups in draw order.
+    void flatten(std::size_t group, std::vector<Command>& out) const;
+    // Over an opaque target, additive quads (One, One) of the texture-colour program are drawn
+    // as premultiplied quads with zero alpha, which adds the same colour, so they batch with
+    // the normal ones; the target's alpha is 1 under both.
+    static bool foldsAdditiveBlend(const PassDescription& pass);
+    DrawState foldedState(const Command& command, ProgramId textureColorProgram);
+    static ProgramId textureColorProgramId();
     void drawBatch(const DrawState& state, std::size_t first, std::size_t count);
     void applyStencilTest();
     void clearRecording();
@@ -101,8 +108,8 @@ private:
     std::vector<std::size_t> openGroups_;
     std::vector<Command> drawOrder_;
     std::vector<Quad> quads_;
-    std::vector<Quad> orderedQuads_;
     std::vector<Callback> callbacks_;
+    BatchPlanner planner_;
     ProgramId programOverride_ = 0;
     float globalZOrder_ = 0.0f;
     bool recording_ = false;

@@ -1,5 +1,6 @@
 #include "engine/text/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/director/Director.h"
@@ -74,7 +75,7 @@ void Label::setSystemFontSize(float fontSize) {
 void Label::setTextColor(const Color4B& color) {
     if (!(color == textColor_)) {
         textColor_ = color;
-        textureDirty_ = true;
+        glyphsDirty_ = true;
     }
 }
 
@@ -86,7 +87,7 @@ void Label::enableOutline(const Color4B& color, float width) {
         relayout();
     } else if (!(color == outlineColor_)) {
         outlineColor_ = color;
-        textureDirty_ = textureDirty_ || outlineWidth_ > 0.0f;
+        glyphsDirty_ = glyphsDirty_ || outlineWidth_ > 0.0f;
     }
 }
 
@@ -110,7 +111,7 @@ void Label::setAlignment(TextHAlignment horizontal, TextVAlignment vertical) {
     if (horizontal != horizontal_ || vertical != vertical_) {
         horizontal_ = horizontal;
         vertical_ = vertical;
-        textureDirty_ = true;
+        glyphsDirty_ = true;
     }
 }
 
@@ -151,7 +152,7 @@ void Label::relayout() {
     std::optional<TextBlock> block =
         textStyle ? TextRenderer::layout(text_, *textStyle, box(), colors_) : std::nullopt;
     block_ = block ? std::move(*block) : TextBlock{};
-    textureDirty_ = true;
+    glyphsDirty_ = true;
     setContentSize(Size(static_cast<float>(block_.width), static_cast<float>(block_.height)) /
                    layoutScale_);
 }
@@ -170,57 +171,100 @@ Size Label::getNaturalSize() const {
     return Size(static_cast<float>(block->width), static_cast<float>(block->height)) / layoutScale_;
 }
 
-Texture2D* Label::getTexture() {
+std::span<const Quad> Label::getGlyphQuads() {
     if (layoutScale_ != contentScaleFactor()) {
         relayout();
     }
-    if (textureDirty_) {
-        renderTexture();
+    if (glyphsDirty_) {
+        placeGlyphs();
     }
-    return texture_.get();
+    return quads_;
 }
 
-void Label::renderTexture() {
-    textureDirty_ = false;
+std::vector<Texture2D*> Label::getGlyphTextures() {
+    getGlyphQuads();
+    std::vector<Texture2D*> textures;
+    for (const PageRun& run : runs_) {
+        Texture2D* texture = run.page->getTexture();
+        if (std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+            textures.push_back(texture);
+        }
+    }
+    return textures;
+}
+
+void Label::placeGlyphs() {
+    glyphsDirty_ = false;
     const std::optional<TextStyle> textStyle = style();
-    std::optional<Image> image =
-        textStyle ? TextRenderer::rasterize(block_, *textStyle, box()) : std::nullopt;
-    if (!image) {
-        texture_.reset();
-        return;
+    const std::vector<PlacedGlyph> placed =
+        textStyle ? TextRenderer::placeGlyphs(block_, *textStyle, box())
+                  : std::vector<PlacedGlyph>{};
+    // The new runs hold their pages before the old ones let go, so that glyphs the text keeps
+    // stay in the atlas.
+    std::vector<PageRun> runs;
+    quads_.clear();
+    glyphColors_.clear();
+    const float width = static_cast<float>(block_.width);
+    const float height = static_cast<float>(block_.height);
+    for (const PlacedGlyph& glyph : placed) {
+        // Cut to the block, as the picture of a whole text would be.
+        const float left = std::max(0.0f, static_cast<float>(glyph.x));
+        const float right = std::min(width, static_cast<float>(glyph.x + glyph.width));
+        const float top = std::max(0.0f, static_cast<float>(glyph.y));
+        const float bottom = std::min(height, static_cast<float>(glyph.y + glyph.height));
+        if (left >= right || top >= bottom) {
+            continue;
+        }
+        const auto pageSize = static_cast<float>(glyph.page->getSize());
+        const float u0 =
+            (static_cast<float>(glyph.atlasX) + left - static_cast<float>(glyph.x)) / pageSize;
+        const float u1 = u0 + (right - left) / pageSize;
+        const float v0 =
+            (static_cast<float>(glyph.atlasY) + top - static_cast<float>(glyph.y)) / pageSize;
+        const float v1 = v0 + (bottom - top) / pageSize;
+        Quad quad{};
+        quad.bottomLeft = {{left / layoutScale_, (height - bottom) / layoutScale_}, {u0, v1}, {}};
+        quad.bottomRight = {{right / layoutScale_, (height - bottom) / layoutScale_}, {u1, v1}, {}};
+        quad.topLeft = {{left / layoutScale_, (height - top) / layoutScale_}, {u0, v0}, {}};
+        quad.topRight = {{right / layoutScale_, (height - top) / layoutScale_}, {u1, v0}, {}};
+        if (runs.empty() || runs.back().page.get() != glyph.page) {
+            runs.push_back({glyph.page, quads_.size(), 0});
+        }
+        ++runs.back().count;
+        quads_.push_back(quad);
+        glyphColors_.push_back(glyph.color);
     }
-    ++renderCount_;
-    if (texture_) {
-        texture_->update(*image);
-    } else {
-        texture_ = Texture2D::create(*image);
+    runs_ = std::move(runs);
+    if (!quads_.empty()) {
+        ++renderCount_;
     }
-    updateQuad();
-}
-
-void Label::updateQuad() {
-    const Size& size = getContentSize();
-    quad_.bottomLeft.position = {0.0f, 0.0f};
-    quad_.bottomRight.position = {size.width, 0.0f};
-    quad_.topLeft.position = {0.0f, size.height};
-    quad_.topRight.position = {size.width, size.height};
-    quad_.bottomLeft.texCoord = {0.0f, 1.0f};
-    quad_.bottomRight.texCoord = {1.0f, 1.0f};
-    quad_.topLeft.texCoord = {0.0f, 0.0f};
-    quad_.topRight.texCoord = {1.0f, 0.0f};
+    updateColor();
 }
 
 void Label::updateColor() {
-    quad_.setColor(premultipliedColor(getDisplayedColor(), getDisplayedOpacity()));
+    const Color3B& tint = getDisplayedColor();
+    const std::uint8_t opacity = getDisplayedOpacity();
+    const auto scale = [](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>((a * b + 127) / 255);
+    };
+    for (std::size_t index = 0; index < quads_.size(); ++index) {
+        const Color4B& own = glyphColors_[index];
+        quads_[index].setColor(
+            premultipliedColor({scale(own.r, tint.r), scale(own.g, tint.g), scale(own.b, tint.b)},
+                               scale(own.a, opacity)));
+    }
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
-    Texture2D* texture = getTexture();
-    if (!texture || !program_) {
+    const std::span<const Quad> quads = getGlyphQuads();
+    if (quads.empty() || !program_) {
         return;
     }
-    const DrawState state{program_->getId(), texture->getId(), BlendFunc::alphaPremultiplied()};
-    renderer.addQuads(state, {&quad_, 1}, transform);
+    for (const PageRun& run : runs_) {
+        const DrawState state{program_->getId(), run.page->getTexture()->getId(),
+                              BlendFunc::alphaPremultiplied()};
+        renderer.addQuads(state, quads.subspan(run.first, run.count), transform);
+    }
 }
 
 }  // namespace engine

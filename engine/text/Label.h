@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/text/GlyphAtlasPage.h"
 #include "engine/text/TextAlignment.h"
 #include "engine/text/TextBlock.h"
 #include "engine/text/TextRun.h"
@@ -18,12 +20,13 @@
 
 namespace engine {
 
-// A text in a system font (SystemFonts maps the family name to a face), drawn as one textured
-// quad. Without dimensions the content size is the text's natural size; with a dimension width
-// the lines wrap inside it, and a dimension height of 0 follows the lines. The picture is drawn
-// at the content scale factor, so that text stays sharp on the full-HD pictures, and drawn again
-// only after a change of text, font, size, colour, outline, dimensions or alignment; the node's
-// own colour and opacity tint it without drawing it again. Sizes are in points.
+// A text in a system font (SystemFonts maps the family name to a face), drawn as one quad per
+// glyph from the shared `GlyphAtlas`, so that labels batch with each other. Without dimensions
+// the content size is the text's natural size; with a dimension width the lines wrap inside it,
+// and a dimension height of 0 follows the lines. Glyphs are rasterised at the content scale
+// factor, so that text stays sharp on the full-HD pictures; the quads are placed again only
+// after a change of text, font, size, colour, outline, dimensions or alignment, and the node's
+// own colour and opacity tint them without placing them again. Sizes are in points.
 class Label : public Node {
 public:
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
@@ -66,9 +69,12 @@ public:
     Size getNaturalSize() const;
     int getLineCount() const { return static_cast<int>(block_.lines.size()); }
 
-    // The picture of the text, drawn first if something changed; null for an empty text.
-    Texture2D* getTexture();
-    // How often the picture has been drawn.
+    // The glyph quads in the label's space (outline first), placed first if something changed;
+    // none for an empty text.
+    std::span<const Quad> getGlyphQuads();
+    // The atlas textures the quads draw from, in drawing order, each once.
+    std::vector<Texture2D*> getGlyphTextures();
+    // How often the glyph quads have been placed.
     std::uint64_t getRenderCount() const { return renderCount_; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
@@ -86,8 +92,7 @@ private:
     TextBox box() const;
     // Lays the text out again (the content size follows); the picture waits for the next draw.
     void relayout();
-    void renderTexture();
-    void updateQuad();
+    void placeGlyphs();
     void updateColor();
 
     std::string text_;
@@ -104,10 +109,18 @@ private:
 
     float layoutScale_ = 1.0f;  // the content scale factor of the last layout
     TextBlock block_;
-    bool textureDirty_ = true;
-    RefPtr<Texture2D> texture_;
+    // Consecutive quads drawn from one atlas page; the label keeps the page alive.
+    struct PageRun {
+        RefPtr<GlyphAtlasPage> page;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    bool glyphsDirty_ = true;
+    std::vector<Quad> quads_;
+    std::vector<Color4B> glyphColors_;  // each quad's own colour, before the node's tint
+    std::vector<PageRun> runs_;
     RefPtr<ShaderProgram> program_;
-    Quad quad_{};
     std::uint64_t renderCount_ = 0;
 };
 

@@ -9,7 +9,9 @@
 #include <SDL_ttf.h>
 
 #include "engine/text/FontCache.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/LineBreaker.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -188,6 +190,68 @@ void drawLines(Canvas& canvas, const TextBlock& block, const TextBox& box, int o
     }
 }
 
+// The colour of the byte at `offset` of the line: its run's, or `color`.
+Color4B colorAt(const TextLine& line, std::size_t offset, const Color4B& color) {
+    for (const TextRun& run : line.runs) {
+        if (offset >= run.begin && offset < run.end) {
+            return run.color;
+        }
+    }
+    return color;
+}
+
+// Places one line in one font from (left, top) as SDL_ttf draws it: every glyph's picture where
+// the pen stands (after the pair's kerning), moved right by the line's left overhang.
+void placeLine(std::vector<PlacedGlyph>& placed, const TextLine& line, const GlyphAtlas::Font& font,
+               const Color4B& color, bool withRuns, int left, int top) {
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    struct Pen {
+        char32_t codePoint;
+        std::size_t offset;
+        int x;
+    };
+    std::vector<Pen> pens;
+    int x = 0;
+    int overhang = 0;
+    char32_t previous = 0;
+    for (std::size_t position = 0; position < line.text.size();) {
+        const std::size_t offset = position;
+        const char32_t codePoint = decodeUtf8(line.text, position);
+        if (!pens.empty()) {
+            x += atlas.kerning(font, previous, codePoint);
+        }
+        const GlyphAtlas::Glyph& glyph = atlas.glyph(font, codePoint);
+        overhang = std::min(overhang, x + glyph.minX);
+        pens.push_back({codePoint, offset, x});
+        x += glyph.advance;
+        previous = codePoint;
+    }
+    for (const Pen& pen : pens) {
+        const GlyphAtlas::Glyph& glyph = atlas.glyph(font, pen.codePoint);
+        if (!glyph.page) {
+            continue;
+        }
+        placed.push_back({glyph.page, glyph.atlasX, glyph.atlasY, glyph.width, glyph.height,
+                          left - overhang + pen.x + std::min(0, glyph.minX) + glyph.inkLeft,
+                          top + glyph.inkTop, withRuns ? colorAt(line, pen.offset, color) : color});
+    }
+}
+
+// Places every line in one font, shifted right and down by `inset`, as `drawLines` draws them.
+void placeLines(std::vector<PlacedGlyph>& placed, const TextBlock& block, const TextBox& box,
+                int outlinePixels, const GlyphAtlas::Font& font, const Color4B& color,
+                bool withRuns, int inset) {
+    const int textHeight =
+        static_cast<int>(block.lines.size()) * block.lineSkip + 2 * outlinePixels;
+    const int top = blockTop(box, block.height, textHeight);
+    for (std::size_t index = 0; index < block.lines.size(); ++index) {
+        const TextLine& line = block.lines[index];
+        const int left = lineLeft(box, block.width, line.width + 2 * outlinePixels);
+        placeLine(placed, line, font, color, withRuns, left + inset,
+                  top + static_cast<int>(index) * block.lineSkip + inset);
+    }
+}
+
 }  // namespace
 
 std::optional<TextBlock> TextRenderer::layout(std::string_view text, const TextStyle& style,
@@ -235,6 +299,28 @@ std::optional<Image> TextRenderer::rasterize(const TextBlock& block, const TextS
     }
     drawLines(canvas, block, box, outline, fill, style.color, true, outline);
     return std::move(canvas).toImage();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<PlacedGlyph> TextRenderer::placeGlyphs(const TextBlock& block, const TextStyle& style,
+                                                   const TextBox& box) {
+    std::vector<PlacedGlyph> placed;
+    const int outline = std::max(0, style.outlinePixels);
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    const GlyphAtlas::Font fill = atlas.font(style.face, style.pixelSize, 0);
+    const GlyphAtlas::Font stroke =
+        outline > 0 ? atlas.font(style.face, style.pixelSize, outline) : GlyphAtlas::Font{};
+    if (!fill.font || (outline > 0 && !stroke.font)) {
+        return placed;
+    }
+    if (stroke.font) {
+        placeLines(placed, block, box, outline, stroke, style.outlineColor, false, 0);
+    }
+    placeLines(placed, block, box, outline, fill, style.color, true, outline);
+    return placed;
 }
 
 }  // namespace engine

@@ -113,7 +113,12 @@ TEST_F(ContentLoadTest, SceneFilesLoadWithTheirTimelines) {
 TEST_F(ContentLoadTest, ParticleFilesLoadWithTheirPictures) {
     const std::vector<const contentgen::RecipeValue*> particles = entries("particle");
     ASSERT_FALSE(particles.empty());
+    // The start-up sheet, and the theme sheets that hold the reel symbols' sparkles.
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("texture.plist"));
+    for (int theme = 1; theme <= 6; ++theme) {
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "texturetheme" + std::to_string(theme) + ".plist"));
+    }
     for (const contentgen::RecipeValue* particle : particles) {
         const std::string file = fileName(particle->stringOr("path", ""));
         engine::ParticleSystem* system = engine::ParticleSystem::create(file);

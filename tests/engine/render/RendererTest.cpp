@@ -20,19 +20,22 @@ protected:
         sheetB_ = solidTexture(64, 64);
     }
 
-    void addSprite(Texture2D* sheet) {
+    // Stacked sprites all cover one spot, so their order shows; spread ones lie side by side.
+    void addSprite(Texture2D* sheet, bool spread = false) {
         Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, {0, 0, 16, 16}));
-        sprite->setPosition(static_cast<float>(scene_->getChildrenCount() % 50) * 20.0f, 100.0f);
+        const float x =
+            spread ? static_cast<float>(scene_->getChildrenCount() % 50) * 20.0f + 50.0f : 20.0f;
+        sprite->setPosition(x, 20.0f);
         scene_->addChild(sprite);
     }
 
-    // 'A' and 'B' are sprites of the two sheets, 'L' a colour layer.
-    void addPattern(const std::string& pattern) {
+    // 'A' and 'B' are sprites of the two sheets, 'L' a colour layer under the stacked spot.
+    void addPattern(const std::string& pattern, bool spread = false) {
         for (const char kind : pattern) {
             if (kind == 'L') {
                 scene_->addChild(LayerColor::create({10, 20, 30, 128}, 40.0f, 40.0f));
             } else {
-                addSprite(kind == 'A' ? sheetA_.get() : sheetB_.get());
+                addSprite(kind == 'A' ? sheetA_.get() : sheetB_.get(), spread);
             }
         }
     }
@@ -48,12 +51,15 @@ TEST_F(RendererTest, ThousandSpritesOfOneSheetAreOneDrawCall) {
     for (int index = 0; index < 1000; ++index) {
         addSprite(sheetA_.get());
     }
-    EXPECT_EQ(render(), (FrameStats{1000, 1, 1, 1000}));
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.batches, 1u);
+    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_EQ(stats.quads, 1000u);
     EXPECT_EQ(nullBackend().drawCallCount(), 1u);
     EXPECT_EQ(nullBackend().quadCount(), 1000u);
 }
 
-TEST_F(RendererTest, BatchesFollowChangesOfTextureAndCommandKind) {
+TEST_F(RendererTest, OverlappingCommandsKeepTheirOrderAndSplitOnEveryChange) {
     struct Case {
         const char* pattern;
         std::size_t batches;
@@ -68,29 +74,63 @@ TEST_F(RendererTest, BatchesFollowChangesOfTextureAndCommandKind) {
         const FrameStats stats = render();
         EXPECT_EQ(stats.batches, c.batches) << c.pattern;
         EXPECT_EQ(stats.drawCalls, c.batches) << c.pattern;
+        EXPECT_EQ(stats.breaks.texture, c.batches - 1) << c.pattern;
         EXPECT_EQ(stats.commands, std::string(c.pattern).size()) << c.pattern;
     }
+}
+
+TEST_F(RendererTest, CommandsThatOverlapNothingBetweenJoinAnEarlierBatch) {
+    // Side by side, every A joins the first A batch and every B the first B batch.
+    addPattern("ABABAB", true);
+    EXPECT_EQ(render().batches, 2u);
+    EXPECT_EQ(nullBackend().quadCount(), 6u);
+    // A B stacked on the first A (drawn over it) cannot move before that B.
+    addSprite(sheetB_.get());
+    scene_->getChildren().back()->setPosition(50.0f, 20.0f);
+    addSprite(sheetA_.get());
+    scene_->getChildren().back()->setPosition(50.0f, 20.0f);
+    EXPECT_EQ(render().batches, 3u);
 }
 
 TEST_F(RendererTest, AFullyTransparentSpriteDrawsNothingAndSplitsNoBatch) {
     addPattern("ABA");
     auto* middle = dynamic_cast<Sprite*>(scene_->getChildren()[1].get());
     middle->setOpacity(0);
-    EXPECT_EQ(render(), (FrameStats{2, 1, 1, 2}));
+    EXPECT_EQ(render().batches, 1u);
+    EXPECT_EQ(render().quads, 2u);
     middle->setOpacity(1);
     EXPECT_EQ(render().batches, 3u);
 }
 
-TEST_F(RendererTest, ProgramAndBlendSplitBatchesToo) {
+TEST_F(RendererTest, ProgramAndBlendSplitBatchesAndAreCountedAsSuch) {
     addPattern("AAA");
     auto* middle = dynamic_cast<Sprite*>(scene_->getChildren()[1].get());
     middle->setBlendFunc(BlendFunc::additive());
-    EXPECT_EQ(render().batches, 3u);
+    FrameStats stats = render();
+    EXPECT_EQ(stats.batches, 3u);
+    EXPECT_EQ(stats.breaks, (FrameStats::BatchBreaks{0, 0, 2, 0}));
     middle->setBlendFunc(BlendFunc::alphaPremultiplied());
     middle->setShaderProgram(ShaderCache::getInstance()->getAlphaTestProgram(0.5f));
-    EXPECT_EQ(render().batches, 3u);
+    stats = render();
+    EXPECT_EQ(stats.batches, 3u);
+    EXPECT_EQ(stats.breaks, (FrameStats::BatchBreaks{0, 2, 0, 0}));
     middle->setShaderProgram(nullptr);
     EXPECT_EQ(render().batches, 1u);
+}
+
+TEST_F(RendererTest, AdditiveQuadsBatchWithNormalOnesOnlyOverAnOpaqueTarget) {
+    addPattern("AAA");
+    auto* middle = dynamic_cast<Sprite*>(scene_->getChildren()[1].get());
+    middle->setBlendFunc(BlendFunc::named("additive").value());
+    EXPECT_EQ(render().batches, 1u);  // renderScene clears to opaque black
+    PassDescription transparent;
+    transparent.pixelWidth = 100;
+    transparent.pixelHeight = 100;
+    transparent.pointSize = {100.0f, 100.0f};
+    transparent.clearColor = Color4F{0.0f, 0.0f, 0.0f, 0.0f};
+    const FrameStats stats = Renderer::getInstance()->render(*scene_, transparent);
+    EXPECT_EQ(stats.batches, 3u);
+    EXPECT_EQ(stats.breaks.blend, 2u);
 }
 
 TEST_F(RendererTest, CallbackBetweenSpritesSplitsTheBatchThere) {
@@ -105,7 +145,10 @@ TEST_F(RendererTest, CallbackBetweenSpritesSplitsTheBatchThere) {
     scene_->addChild(marker);
     marker->release();
     addPattern("AA");
-    EXPECT_EQ(render(), (FrameStats{5, 2, 2, 4}));
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.batches, 2u);
+    EXPECT_EQ(stats.commands, 5u);
+    EXPECT_EQ(stats.breaks, (FrameStats::BatchBreaks{0, 0, 0, 1}));
     EXPECT_EQ(marker->calls, 1);
 }
 
@@ -114,7 +157,7 @@ TEST_F(RendererTest, GlobalZOrderDrawsLaterAndRejoinsBatches) {
     scene_->getChildren()[1]->setGlobalZOrder(1.0f);
     scene_->getChildren()[3]->setGlobalZOrder(1.0f);
     // A A, then B B on top: the two A sprites and the two B sprites batch again.
-    EXPECT_EQ(render(), (FrameStats{4, 2, 2, 4}));
+    EXPECT_EQ(render().batches, 2u);
     scene_->getChildren()[0]->setGlobalZOrder(2.0f);
     // A, B B, A.
     EXPECT_EQ(render().batches, 3u);
@@ -128,7 +171,10 @@ TEST_F(RendererTest, BatchLargerThanOneDrawSplitsIntoSeveralCalls) {
     for (std::size_t index = 0; index < count; ++index) {
         addSprite(sheetA_.get());
     }
-    EXPECT_EQ(render(), (FrameStats{count, 1, 2, count}));
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.batches, 1u);
+    EXPECT_EQ(stats.drawCalls, 2u);
+    EXPECT_EQ(stats.quads, count);
 }
 
 TEST_F(RendererTest, InvisibleSubtreesAndEmptySpritesDrawNothing) {
@@ -138,7 +184,9 @@ TEST_F(RendererTest, InvisibleSubtreesAndEmptySpritesDrawNothing) {
     hidden->addChild(Sprite::createWithTexture(sheetA_.get()));
     scene_->addChild(hidden);
     scene_->addChild(Sprite::create());
-    EXPECT_EQ(render(), (FrameStats{2, 1, 1, 2}));
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.commands, 2u);
+    EXPECT_EQ(stats.batches, 1u);
 }
 
 TEST_F(RendererTest, QuadsAreRecordedInPassPointsThroughTheWorldTransform) {

@@ -66,7 +66,10 @@ TEST_F(ClippingNodeTest, StencilIsWrittenThenChildrenDrawnWhereItSetItsBit) {
     scene_->addChild(clip);
     const FrameStats stats = Renderer::getInstance()->renderScene(*scene_);
     // Three stencil steps, the stencil's quad, the two children in one batch.
-    EXPECT_EQ(stats, (FrameStats{6, 2, 2, 3}));
+    EXPECT_EQ(stats.commands, 6u);
+    EXPECT_EQ(stats.batches, 2u);
+    EXPECT_EQ(stats.quads, 3u);
+    EXPECT_EQ(stats.breaks, (FrameStats::BatchBreaks{0, 0, 0, 2}));
     EXPECT_EQ(backend_->clears, (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{1, 0}}));
     const std::vector<StencilState> expected = {writing(1, false), testing(1), {}};
     EXPECT_EQ(backend_->stencils, expected);

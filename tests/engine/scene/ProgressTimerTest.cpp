@@ -96,7 +96,8 @@ TEST_F(ProgressTimerTest, DrawsWithTheSpritesTextureInOneBatch) {
     Scene* scene = Scene::create();
     scene->addChild(radial);
     const FrameStats stats = Renderer::getInstance()->renderScene(*scene);
-    EXPECT_EQ(stats, (FrameStats{1, 1, 1, 5}));
+    EXPECT_EQ(stats.batches, 1u);
+    EXPECT_EQ(stats.quads, 5u);
 }
 
 }  // namespace

@@ -91,10 +91,16 @@ TEST_F(LabelTest, DrawsAtTheContentScaleFactor) {
     const Size atTwo = sharp->getContentSize();
     EXPECT_NEAR(atTwo.width, atOne.width, 0.03f * atOne.width);
     EXPECT_NEAR(atTwo.height, atOne.height, 2.0f);
-    ASSERT_NE(sharp->getTexture(), nullptr);
-    EXPECT_EQ(sharp->getTexture()->getPixelsWide(), static_cast<int>(2.0f * atTwo.width));
-    EXPECT_EQ(sharp->getTexture()->getPixelsHigh(), static_cast<int>(2.0f * atTwo.height));
-    EXPECT_EQ(sharp->getTexture()->getContentSize(), atTwo);
+    // Every glyph takes two texels of the atlas per point, one per pixel of the full-HD frame.
+    ASSERT_EQ(sharp->getGlyphTextures().size(), 1u);
+    const auto page = static_cast<float>(sharp->getGlyphTextures()[0]->getPixelsWide());
+    ASSERT_FALSE(sharp->getGlyphQuads().empty());
+    for (const Quad& quad : sharp->getGlyphQuads()) {
+        EXPECT_FLOAT_EQ((quad.topRight.texCoord.x - quad.topLeft.texCoord.x) * page,
+                        2.0f * (quad.topRight.position.x - quad.topLeft.position.x));
+        EXPECT_FLOAT_EQ((quad.bottomLeft.texCoord.y - quad.topLeft.texCoord.y) * page,
+                        2.0f * (quad.topLeft.position.y - quad.bottomLeft.position.y));
+    }
 }
 
 TEST_F(LabelTest, RendersAgainOnlyAfterAChangeOfWhatItShows) {
@@ -156,19 +162,21 @@ TEST_F(LabelTest, RendersAgainOnlyAfterAChangeOfWhatItShows) {
     std::uint64_t renders = 0;
     for (const auto& step : steps) {
         step.apply();
-        changing->getTexture();
+        changing->getGlyphQuads();
         renders += step.rendersAgain ? 1 : 0;
         EXPECT_EQ(changing->getRenderCount(), renders) << step.change;
     }
 }
 
-TEST_F(LabelTest, DrawsAsOneQuadAndRendersOnceOverManyFrames) {
+TEST_F(LabelTest, DrawsInOneCallAndPlacesItsGlyphsOnceOverManyFrames) {
     Scene* scene = Scene::create();
     Label* drawn = label(kChinese);
     scene->addChild(drawn);
+    const std::size_t glyphs = drawn->getGlyphQuads().size();
+    EXPECT_GT(glyphs, 1u);
     for (int frame = 0; frame < 3; ++frame) {
         const FrameStats stats = Renderer::getInstance()->renderScene(*scene);
-        EXPECT_EQ(stats.quads, 1u);
+        EXPECT_EQ(stats.quads, glyphs);
         EXPECT_EQ(stats.drawCalls, 1u);
     }
     EXPECT_EQ(drawn->getRenderCount(), 1u);
@@ -177,7 +185,7 @@ TEST_F(LabelTest, DrawsAsOneQuadAndRendersOnceOverManyFrames) {
 TEST_F(LabelTest, AnEmptyTextHasNoSizeAndDrawsNothing) {
     Label* empty = label("");
     EXPECT_EQ(empty->getContentSize(), Size(0.0f, 0.0f));
-    EXPECT_EQ(empty->getTexture(), nullptr);
+    EXPECT_TRUE(empty->getGlyphQuads().empty());
     Scene* scene = Scene::create();
     scene->addChild(empty);
     EXPECT_EQ(Renderer::getInstance()->renderScene(*scene).quads, 0u);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,11 @@ TEST_F(RichLabelTest, ColouredSpansDrawInOnePictureAndKeepTheirColourOverSetMark
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getSpans().size(), 6u);
     EXPECT_EQ(label->getSpans()[0], (TextSpan{"WILD", Color3B{255, 215, 0}}));
-    ASSERT_NE(label->getTexture(), nullptr);
+    const std::span<const Quad> quads = label->getGlyphQuads();
     EXPECT_EQ(label->getRenderCount(), 1u);
+    const Color4B gold = premultipliedColor({255, 215, 0}, 255);
+    EXPECT_TRUE(std::any_of(quads.begin(), quads.end(),
+                            [&](const Quad& quad) { return quad.topLeft.color == gold; }));
     label->setMarkup("[color=#00FF00]GO[/color]");
     EXPECT_EQ(label->getString(), "GO");
     EXPECT_EQ(label->getLineCount(), 1);
@@ -93,7 +97,7 @@ TEST_F(RichLabelTest, MalformedMarkupShowsAsPlainTextAfterOneWarning) {
         EXPECT_EQ(label->getSpans(), (std::vector<TextSpan>{{markup, std::nullopt}}));
         Label* plain = Label::createWithSystemFont(markup, kLight, kFontSize, {200.0f, 0});
         EXPECT_EQ(label->getContentSize(), plain->getContentSize());
-        EXPECT_NE(label->getTexture(), nullptr);
+        EXPECT_FALSE(label->getGlyphQuads().empty());
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
     }
