@@ -23,9 +23,12 @@ class SqliteConnection;
 
 // The SQLite backend: one file in WAL mode with synchronous NORMAL. Writes go through a single
 // writer connection, so writers queue in the process instead of polling SQLite's busy handler.
-// Writes that queue up meanwhile commit together (group commit): the first waiting writer runs
-// them one after another in one transaction, each inside its own savepoint, so that one that
-// fails is undone alone, and a commit's page writes and locks are shared by the whole group.
+// Writes that queue up meanwhile commit together (group commit): a writing thread of the store
+// runs them one after another in one transaction, each inside its own savepoint, so that one
+// that fails is undone alone, and a commit's page writes and locks are shared by the whole
+// group. That thread takes the next group as soon as one commits; handing the writer from one
+// request's thread to the next left it idle until that thread was scheduled, which on a busy
+// machine took longer than the group itself.
 // Reads run in parallel on a pool of read-only connections, each on its own snapshot. A
 // background thread checkpoints the WAL into the database file, so that requests rarely pay for
 // it; only the WAL's restart from its beginning needs a moment without writes (see below).
@@ -60,11 +63,10 @@ public:
     std::string_view backendName() const override { return "sqlite"; }
 
 private:
-    // A write waiting for the group that runs it, or for its turn to run the next group.
+    // A write waiting for the group that runs it.
     struct PendingWrite {
         const Work* work = nullptr;
         bool done = false;
-        bool leads = false;
         bool committed = false;
         std::exception_ptr exception;
         std::condition_variable wake;
@@ -75,6 +77,8 @@ private:
 
     bool migrate(std::string& error);
     bool run(SqliteConnection& connection, const char* begin, const Work& work);
+    // The writing thread: runs the queued writes in groups until the store closes.
+    void runWrites();
     // Runs the writes in one transaction, each in a savepoint, and commits the ones that
     // succeeded; sets each one's outcome.
     void runGroup(const std::vector<PendingWrite*>& group);
@@ -94,11 +98,12 @@ private:
     Logger& logger_;
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex writerMutex_;
-    // Writes not taken into a group yet, oldest first; while one of them leads, the others
-    // sleep until their group has run or the lead passes to them.
+    // Writes not taken into a group yet, oldest first; each caller sleeps until its group ran.
     std::deque<PendingWrite*> pendingWrites_;
-    bool groupLed_ = false;
     std::mutex pendingMutex_;
+    std::condition_variable writesQueued_;
+    bool closing_ = false;
+    std::thread writeThread_;
     ConnectionPool<SqliteConnection> readers_;
     std::unique_ptr<SqliteConnection> checkpointer_;
     // SQLite refuses a checkpoint at once while another runs: the writer's truncation waits
