@@ -112,17 +112,18 @@ bool SqliteStore::read(const Work& work) {
 }
 
 bool SqliteStore::write(const Work& work) {
-    PendingWrite pending;
-    pending.work = &work;
-    std::unique_lock lock(pendingMutex_);
-    pendingWrites_.push_back(&pending);
-    writesQueued_.notify_one();
-    pending.wake.wait(lock, [&pending] { return pending.done; });
-    lock.unlock();
-    if (pending.exception) {
-        std::rethrow_exception(pending.exception);
+    const auto pending = std::make_shared<PendingWrite>();
+    pending->work = &work;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pendingWrites_.push_back(pending);
     }
-    return pending.committed;
+    writesQueued_.notify_one();
+    pending->done.wait(0);
+    if (pending->exception) {
+        std::rethrow_exception(pending->exception);
+    }
+    return pending->committed;
 }
 
 void SqliteStore::runWrites() {
@@ -134,22 +135,21 @@ void SqliteStore::runWrites() {
         }
         // Everything queued so far, as one group.
         const std::size_t size = std::min(pendingWrites_.size(), kMaxGroupedWrites);
-        const std::vector<PendingWrite*> group(
-            pendingWrites_.begin(), pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
+        const PendingWrites group(pendingWrites_.begin(),
+                                  pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
         pendingWrites_.erase(pendingWrites_.begin(),
                              pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
         lock.unlock();
         runGroup(group);
-        lock.lock();
-        // Under the lock: a caller that sees its write done may leave and take it with it.
-        for (PendingWrite* write : group) {
-            write->done = true;
-            write->wake.notify_one();
+        for (const auto& write : group) {
+            write->done = 1;
+            write->done.notify_one();
         }
+        lock.lock();
     }
 }
 
-void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
+void SqliteStore::runGroup(const PendingWrites& group) {
     std::lock_guard writer(writerMutex_);
     if (!diskKeepsReserve()) {
         return;
@@ -162,9 +162,9 @@ void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
     }
     std::vector<PendingWrite*> kept;
     kept.reserve(group.size());
-    for (PendingWrite* write : group) {
+    for (const auto& write : group) {
         if (runInSavepoint(*write)) {
-            kept.push_back(write);
+            kept.push_back(write.get());
         }
         if (!writer_->isInTransaction()) {
             // A severe error (I/O, full disk) rolled the whole transaction back: what was kept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -63,14 +64,17 @@ public:
     std::string_view backendName() const override { return "sqlite"; }
 
 private:
-    // A write waiting for the group that runs it.
+    // A write waiting for the group that runs it. Shared by the caller and the writing thread,
+    // which wakes the caller after letting go of every lock, so that a woken caller never
+    // waits for the writer again (waking under the queue's lock cost the writer a second
+    // wake-up per write) and the writer's last touch cannot outlive the caller's wait.
     struct PendingWrite {
         const Work* work = nullptr;
-        bool done = false;
         bool committed = false;
         std::exception_ptr exception;
-        std::condition_variable wake;
+        std::atomic<int> done = 0;
     };
+    using PendingWrites = std::vector<std::shared_ptr<PendingWrite>>;
 
     SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger, std::string folder,
                 SqliteStoreLimits limits);
@@ -81,7 +85,7 @@ private:
     void runWrites();
     // Runs the writes in one transaction, each in a savepoint, and commits the ones that
     // succeeded; sets each one's outcome.
-    void runGroup(const std::vector<PendingWrite*>& group);
+    void runGroup(const PendingWrites& group);
     // Runs one write inside a savepoint of the open transaction; true when it is kept.
     bool runInSavepoint(PendingWrite& write);
     // Whether the disk keeps its reserve; logs the refusal (once per interval) when it does not.
@@ -99,7 +103,7 @@ private:
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex writerMutex_;
     // Writes not taken into a group yet, oldest first; each caller sleeps until its group ran.
-    std::deque<PendingWrite*> pendingWrites_;
+    std::deque<std::shared_ptr<PendingWrite>> pendingWrites_;
     std::mutex pendingMutex_;
     std::condition_variable writesQueued_;
     bool closing_ = false;
