@@ -1,6 +1,6 @@
 #include "server/http/HttpListener.h"
 
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <fstream>
 
 #include <sys/socket.h>
@@ -25,9 +25,12 @@ HttpListener::HttpListener(HttpSession::Responder responder, HttpLimits limits, 
       ioThreads_(std::max(ioThreads, 1)),
       logger_(logger),
       connections_(limits.connectionsPerAddress),
-      io_(std::make_unique<net::io_context>(ioThreads_)) {
-    acceptor_.emplace(*io_);
-    acceptRetry_.emplace(*io_);
+      acceptLoop_(std::make_unique<net::io_context>(1)) {
+    for (int index = 0; index < ioThreads_; ++index) {
+        loops_.push_back(std::make_unique<net::io_context>(1));
+    }
+    acceptor_.emplace(*acceptLoop_);
+    acceptRetry_.emplace(*acceptLoop_);
 }
 
 HttpListener::~HttpListener() {
@@ -44,11 +47,11 @@ int HttpListener::systemBacklog() {
 }
 
 std::optional<int> HttpListener::bind(const std::string& host, int port) {
-    if (!io_) {
+    if (!acceptLoop_) {
         return std::nullopt;
     }
     boost::system::error_code error;
-    tcp::resolver resolver(*io_);
+    tcp::resolver resolver(*acceptLoop_);
     const auto found = resolver.resolve(
         host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, error);
     if (error || found.empty()) {
@@ -76,32 +79,47 @@ std::optional<int> HttpListener::bind(const std::string& host, int port) {
 }
 
 void HttpListener::start() {
-    if (!io_) {
+    if (!acceptLoop_) {
         return;
     }
     accept();
-    threads_.reserve(static_cast<std::size_t>(ioThreads_));
-    for (int index = 0; index < ioThreads_; ++index) {
-        threads_.emplace_back([this] { io_->run(); });
+    threads_.reserve(loops_.size() + 1);
+    // An idle loop would return from run() at once; the guard keeps it waiting for connections.
+    for (auto& loop : loops_) {
+        threads_.emplace_back([&loop] {
+            const auto idle = net::make_work_guard(*loop);
+            loop->run();
+        });
     }
+    threads_.emplace_back([this] { acceptLoop_->run(); });
 }
 
 void HttpListener::stop() {
-    if (!io_) {
+    if (!acceptLoop_) {
         return;
     }
-    io_->stop();
+    acceptLoop_->stop();
+    for (auto& loop : loops_) {
+        loop->stop();
+    }
     for (std::thread& thread : threads_) {
         thread.join();
     }
     threads_.clear();
     acceptRetry_.reset();
     acceptor_.reset();
-    io_.reset();
+    acceptLoop_.reset();
+    loops_.clear();
+}
+
+net::io_context& HttpListener::nextLoop() {
+    net::io_context& loop = *loops_[nextLoop_];
+    nextLoop_ = (nextLoop_ + 1) % loops_.size();
+    return loop;
 }
 
 void HttpListener::accept() {
-    acceptor_->async_accept(net::make_strand(*io_),
+    acceptor_->async_accept(nextLoop(),
                             [this](const boost::system::error_code& error, tcp::socket socket) {
                                 onAccept(error, std::move(socket));
                             });

@@ -113,7 +113,9 @@ bool settle(Transaction& transaction, PlayerStanding& player, const SpinRequest&
     // The bet is taken before the prize and the level reward are paid.
     const CoinChange steps[] = {
         {-totalBet, "spin_bet"}, {result.prize, "spin_prize"}, {levelReward, "level_up"}};
-    if (!Ledger::changeCoins(transaction, player.id, steps, reference, now)) {
+    // The player's row was read at the start of this transaction.
+    if (!Ledger::changeCoins(transaction, KnownCoins{player.id, player.coins}, steps, reference,
+                             now)) {
         return false;
     }
     player.topWin = std::max(player.topWin, result.prize);

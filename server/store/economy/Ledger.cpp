@@ -16,15 +16,10 @@ std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::i
 std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::int64_t playerId,
                                                 std::span<const CoinChange> steps,
                                                 std::string_view reference, std::int64_t now) {
-    std::int64_t total = 0;
-    std::int64_t lowest = 0;
-    for (const CoinChange& step : steps) {
-        total += step.delta;
-        lowest = std::min(lowest, total);
-    }
+    const StepTotals totals = totalsOf(steps);
     // An UPDATE with RETURNING costs SQLite some ten times a plain one and a read together.
     if (transaction.execute("UPDATE players SET coins = coins + ? WHERE id = ? AND coins + ? >= 0",
-                            {total, playerId, lowest}) != 1) {
+                            {totals.total, playerId, totals.lowest}) != 1) {
         return std::nullopt;
     }
     auto balance = transaction.queryOne("SELECT coins FROM players WHERE id = ?", {playerId});
@@ -32,6 +27,38 @@ std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::i
         return std::nullopt;
     }
     const std::int64_t after = balance->integer(0);
+    writeSteps(transaction, playerId, after, totals.total, steps, reference, now);
+    return after;
+}
+
+std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, const KnownCoins& known,
+                                                std::span<const CoinChange> steps,
+                                                std::string_view reference, std::int64_t now) {
+    const StepTotals totals = totalsOf(steps);
+    if (known.coins + totals.lowest < 0) {
+        return std::nullopt;
+    }
+    const std::int64_t after = known.coins + totals.total;
+    if (transaction.execute("UPDATE players SET coins = ? WHERE id = ? AND coins = ?",
+                            {after, known.playerId, known.coins}) != 1) {
+        return std::nullopt;
+    }
+    writeSteps(transaction, known.playerId, after, totals.total, steps, reference, now);
+    return after;
+}
+
+Ledger::StepTotals Ledger::totalsOf(std::span<const CoinChange> steps) {
+    StepTotals totals;
+    for (const CoinChange& step : steps) {
+        totals.total += step.delta;
+        totals.lowest = std::min(totals.lowest, totals.total);
+    }
+    return totals;
+}
+
+void Ledger::writeSteps(Transaction& transaction, std::int64_t playerId, std::int64_t after,
+                        std::int64_t total, std::span<const CoinChange> steps,
+                        std::string_view reference, std::int64_t now) {
     // One statement for all rows: each row adds a group of placeholders.
     std::string sql =
         "INSERT INTO ledger (player_id, account, delta, balance_after, reason, reference, "
@@ -50,7 +77,6 @@ std::optional<std::int64_t> Ledger::changeCoins(Transaction& transaction, std::i
     if (!values.empty()) {
         transaction.execute(sql, values);
     }
-    return after;
 }
 
 std::optional<std::int64_t> Ledger::changeBank(Transaction& transaction, std::int64_t playerId,

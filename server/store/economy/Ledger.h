@@ -28,6 +28,12 @@ struct CoinChange {
     std::string_view reason;
 };
 
+// A player's coins as read earlier in the same transaction, which spares reading them again.
+struct KnownCoins {
+    std::int64_t playerId = 0;
+    std::int64_t coins = 0;
+};
+
 // Every change of a coin balance goes through here, inside the transaction of the record that
 // causes it, and leaves one ledger row with the balance it produced.
 class Ledger {
@@ -51,6 +57,14 @@ public:
                                                    std::span<const CoinChange> steps,
                                                    std::string_view reference, std::int64_t now);
 
+    // The steps as above, from coins the transaction has read already: the update sets the new
+    // balance only while the row still holds `known.coins`, so a stale reading changes nothing
+    // (and returns nothing) instead of writing a wrong ledger row.
+    static std::optional<std::int64_t> changeCoins(Transaction& transaction,
+                                                   const KnownCoins& known,
+                                                   std::span<const CoinChange> steps,
+                                                   std::string_view reference, std::int64_t now);
+
     // Adds delta to the balance of the player's active bank of `bankType` (1 or 2) and writes
     // the ledger row of its account ("bank1", "bank2"). Nothing changes, and nothing is
     // returned, when the bank is not active or its balance would fall below zero.
@@ -64,6 +78,16 @@ public:
     static std::vector<LedgerMismatch> audit(Transaction& transaction);
 
 private:
+    // The sum of the steps and the lowest running total on the way (0 or below).
+    struct StepTotals {
+        std::int64_t total = 0;
+        std::int64_t lowest = 0;
+    };
+    static StepTotals totalsOf(std::span<const CoinChange> steps);
+    // One ledger row per step that moves coins, ending at the balance `after`.
+    static void writeSteps(Transaction& transaction, std::int64_t playerId, std::int64_t after,
+                           std::int64_t total, std::span<const CoinChange> steps,
+                           std::string_view reference, std::int64_t now);
     static void writeRow(Transaction& transaction, std::int64_t playerId, std::string_view account,
                          std::int64_t delta, std::int64_t balanceAfter, std::string_view reason,
                          std::string_view reference, std::int64_t now);

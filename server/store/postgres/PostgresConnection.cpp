@@ -153,8 +153,56 @@ PostgresResult PostgresConnection::execute(std::string_view sql,
     for (std::size_t index = 0; index < parameters.size(); ++index) {
         values.push_back(parameters[index].isNull() ? nullptr : texts[index].c_str());
     }
+    if (!pendingBegin_.empty()) {
+        return executeAfterBegin(name, values);
+    }
     return PostgresResult(PQexecPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
                                          values.data(), nullptr, nullptr, 0));
+}
+
+PostgresResult PostgresConnection::executeAfterBegin(const std::string& name,
+                                                     std::span<const char* const> values) {
+    const std::string begin = std::move(pendingBegin_);
+    pendingBegin_.clear();
+    if (PQenterPipelineMode(connection_) != 1) {
+        return PostgresResult(nullptr);
+    }
+    const bool sent =
+        PQsendQueryParams(connection_, begin.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+            1 &&
+        PQsendQueryPrepared(connection_, name.c_str(), static_cast<int>(values.size()),
+                            values.data(), nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(connection_) == 1;
+    // Each query's results end with a null; the sync's own result closes the pipeline. A lost
+    // connection ends it early.
+    std::vector<PGresult*> results;
+    for (int nulls = 0; sent && nulls <= 2;) {
+        PGresult* result = PQgetResult(connection_);
+        if (!result) {
+            ++nulls;
+            continue;
+        }
+        if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            break;
+        }
+        results.push_back(result);
+    }
+    if (PQexitPipelineMode(connection_) != 1) {
+        // Results left unread: the session is of no further use, and its transaction goes.
+        statements_.clear();
+        PQreset(connection_);
+    }
+    if (results.size() != 2) {
+        for (PGresult* result : results) {
+            PQclear(result);
+        }
+        return PostgresResult(nullptr);
+    }
+    // A failed begin explains why the statement was skipped.
+    const bool begun = PQresultStatus(results[0]) == PGRES_COMMAND_OK;
+    PQclear(begun ? results[0] : results[1]);
+    return PostgresResult(begun ? results[1] : results[0]);
 }
 
 std::string PostgresConnection::prepared(std::string_view sql, std::span<const SqlValue> parameters,
@@ -182,7 +230,17 @@ std::string PostgresConnection::prepared(std::string_view sql, std::span<const S
 }
 
 PostgresResult PostgresConnection::runScript(const std::string& script) {
-    return PostgresResult(PQexec(connection_, script.c_str()));
+    if (pendingBegin_.empty()) {
+        return PostgresResult(PQexec(connection_, script.c_str()));
+    }
+    // One simple query of several statements: a failed begin skips the rest.
+    const std::string combined = std::move(pendingBegin_) + ";\n" + script;
+    pendingBegin_.clear();
+    return PostgresResult(PQexec(connection_, combined.c_str()));
+}
+
+void PostgresConnection::beginWithNext(std::string begin) {
+    pendingBegin_ = std::move(begin);
 }
 
 bool PostgresConnection::ensureConnected() {
@@ -190,6 +248,7 @@ bool PostgresConnection::ensureConnected() {
         return true;
     }
     statements_.clear();
+    pendingBegin_.clear();
     PQreset(connection_);
     if (PQstatus(connection_) != CONNECTION_OK) {
         return false;

@@ -58,6 +58,10 @@ public:
     PostgresResult execute(std::string_view sql, std::span<const SqlValue> parameters);
     // Runs a script of our own (transaction control, migrations); never outside input.
     PostgresResult runScript(const std::string& script);
+    // Sends `begin` (a BEGIN of our own) in one exchange with the next statement or script
+    // instead of alone: one round trip fewer per transaction. A failed begin is that
+    // statement's failure.
+    void beginWithNext(std::string begin);
     // After a lost connection: reconnects and forgets the prepared statements, which died with
     // the old session. False when the server is still unreachable.
     bool ensureConnected();
@@ -76,9 +80,13 @@ private:
     // when new; empty (with `failure` set) when the server refuses it.
     std::string prepared(std::string_view sql, std::span<const SqlValue> parameters,
                          std::unique_ptr<PostgresResult>& failure);
+    // The pending begin and the prepared statement in one pipeline: the statement's result, or
+    // the begin's when that failed.
+    PostgresResult executeAfterBegin(const std::string& name, std::span<const char* const> values);
 
     pg_conn* connection_;
     std::unordered_map<std::string, std::string> statements_;
+    std::string pendingBegin_;
 };
 
 }  // namespace server

@@ -99,11 +99,8 @@ PostgresStore::Outcome PostgresStore::run(PostgresConnection& connection, const 
         logger_.error("store_connection_lost", {{"backend", "postgresql"}});
         return Outcome::Failed;
     }
-    if (auto begun = connection.runScript(begin); !begun.ok()) {
-        logger_.error("store_begin_failed",
-                      {{"backend", "postgresql"}, {"sqlstate", begun.sqlState()}});
-        return Outcome::Failed;
-    }
+    // A failed begin fails the first statement, which the transaction reports.
+    connection.beginWithNext(begin);
     PostgresTransaction transaction(connection, logger_);
     bool commit = false;
     try {

@@ -1,9 +1,12 @@
 #include "server/store/social/TournamentRoundRepository.h"
 
+#include <algorithm>
+
 namespace server {
 namespace {
 
 constexpr const char* kColumns = "id, gid, slot, starts_at, ends_at, seed_pool, settled_at";
+constexpr int kStartsAtColumn = 3;
 
 }  // namespace
 
@@ -14,7 +17,7 @@ TournamentRound TournamentRoundRepository::fromRow(const SqlRow& row) {
     if (!row.isNull(2)) {
         round.slot = row.integer(2);
     }
-    round.startsAt = row.integer(3);
+    round.startsAt = row.integer(kStartsAtColumn);
     round.endsAt = row.integer(4);
     round.seedPool = row.integer(5);
     round.settledAt = row.integer(6);
@@ -23,14 +26,20 @@ TournamentRound TournamentRoundRepository::fromRow(const SqlRow& row) {
 
 std::optional<TournamentRound> TournamentRoundRepository::running(Transaction& transaction, int gid,
                                                                   std::int64_t now) {
-    auto row = transaction.queryOne(std::string("SELECT ") + kColumns +
-                                        " FROM tournament_rounds WHERE gid = ? AND ends_at > ? "
-                                        "AND starts_at <= ? ORDER BY starts_at DESC LIMIT 1",
-                                    {gid, now, now});
-    if (!row) {
+    // The rounds not ended yet are the running one or none, seldom a few: the latest start is
+    // picked here, since an ORDER BY made SQLite build a temporary sorter on every spin.
+    const auto rows = transaction.query(std::string("SELECT ") + kColumns +
+                                            " FROM tournament_rounds WHERE gid = ? AND ends_at > ? "
+                                            "AND starts_at <= ?",
+                                        {gid, now, now});
+    const auto latest =
+        std::max_element(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) {
+            return a.integer(kStartsAtColumn) < b.integer(kStartsAtColumn);
+        });
+    if (latest == rows.end()) {
         return std::nullopt;
     }
-    return fromRow(*row);
+    return fromRow(*latest);
 }
 
 bool TournamentRoundRepository::slotStored(Transaction& transaction, int gid, std::int64_t slot) {

@@ -34,6 +34,14 @@ SqliteStore::SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logge
 
 SqliteStore::~SqliteStore() {
     {
+        std::lock_guard lock(pendingMutex_);
+        closing_ = true;
+    }
+    writesQueued_.notify_one();
+    if (writeThread_.joinable()) {
+        writeThread_.join();
+    }
+    {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
     }
@@ -54,6 +62,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, int read
         std::filesystem::absolute(std::filesystem::path(path)).parent_path();
     std::unique_ptr<SqliteStore> store(
         new SqliteStore(std::move(writer), logger, folder.string(), std::move(limits)));
+    store->writeThread_ = std::thread([raw = store.get()] { raw->runWrites(); });
     if (!store->migrate(error)) {
         return nullptr;
     }
@@ -103,46 +112,44 @@ bool SqliteStore::read(const Work& work) {
 }
 
 bool SqliteStore::write(const Work& work) {
-    PendingWrite pending;
-    pending.work = &work;
-    std::unique_lock lock(pendingMutex_);
-    pendingWrites_.push_back(&pending);
-    if (!groupLed_) {
-        groupLed_ = true;
-        pending.leads = true;
+    const auto pending = std::make_shared<PendingWrite>();
+    pending->work = &work;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pendingWrites_.push_back(pending);
     }
-    pending.wake.wait(lock, [&pending] { return pending.done || pending.leads; });
-    // The leader runs everything queued so far as one group, again until its own write ran.
-    while (!pending.done) {
+    writesQueued_.notify_one();
+    pending->done.wait(0);
+    if (pending->exception) {
+        std::rethrow_exception(pending->exception);
+    }
+    return pending->committed;
+}
+
+void SqliteStore::runWrites() {
+    std::unique_lock lock(pendingMutex_);
+    while (true) {
+        writesQueued_.wait(lock, [this] { return closing_ || !pendingWrites_.empty(); });
+        if (pendingWrites_.empty()) {
+            return;
+        }
+        // Everything queued so far, as one group.
         const std::size_t size = std::min(pendingWrites_.size(), kMaxGroupedWrites);
-        const std::vector<PendingWrite*> group(
-            pendingWrites_.begin(), pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
+        const PendingWrites group(pendingWrites_.begin(),
+                                  pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
         pendingWrites_.erase(pendingWrites_.begin(),
                              pendingWrites_.begin() + static_cast<std::ptrdiff_t>(size));
         lock.unlock();
         runGroup(group);
+        for (const auto& write : group) {
+            write->done = 1;
+            write->done.notify_one();
+        }
         lock.lock();
-        for (PendingWrite* write : group) {
-            write->done = true;
-            write->wake.notify_one();
-        }
     }
-    if (pending.leads) {
-        if (pendingWrites_.empty()) {
-            groupLed_ = false;
-        } else {
-            pendingWrites_.front()->leads = true;
-            pendingWrites_.front()->wake.notify_one();
-        }
-    }
-    lock.unlock();
-    if (pending.exception) {
-        std::rethrow_exception(pending.exception);
-    }
-    return pending.committed;
 }
 
-void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
+void SqliteStore::runGroup(const PendingWrites& group) {
     std::lock_guard writer(writerMutex_);
     if (!diskKeepsReserve()) {
         return;
@@ -155,9 +162,9 @@ void SqliteStore::runGroup(const std::vector<PendingWrite*>& group) {
     }
     std::vector<PendingWrite*> kept;
     kept.reserve(group.size());
-    for (PendingWrite* write : group) {
+    for (const auto& write : group) {
         if (runInSavepoint(*write)) {
-            kept.push_back(write);
+            kept.push_back(write.get());
         }
         if (!writer_->isInTransaction()) {
             // A severe error (I/O, full disk) rolled the whole transaction back: what was kept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -23,9 +24,12 @@ class SqliteConnection;
 
 // The SQLite backend: one file in WAL mode with synchronous NORMAL. Writes go through a single
 // writer connection, so writers queue in the process instead of polling SQLite's busy handler.
-// Writes that queue up meanwhile commit together (group commit): the first waiting writer runs
-// them one after another in one transaction, each inside its own savepoint, so that one that
-// fails is undone alone, and a commit's page writes and locks are shared by the whole group.
+// Writes that queue up meanwhile commit together (group commit): a writing thread of the store
+// runs them one after another in one transaction, each inside its own savepoint, so that one
+// that fails is undone alone, and a commit's page writes and locks are shared by the whole
+// group. That thread takes the next group as soon as one commits; handing the writer from one
+// request's thread to the next left it idle until that thread was scheduled, which on a busy
+// machine took longer than the group itself.
 // Reads run in parallel on a pool of read-only connections, each on its own snapshot. A
 // background thread checkpoints the WAL into the database file, so that requests rarely pay for
 // it; only the WAL's restart from its beginning needs a moment without writes (see below).
@@ -60,24 +64,28 @@ public:
     std::string_view backendName() const override { return "sqlite"; }
 
 private:
-    // A write waiting for the group that runs it, or for its turn to run the next group.
+    // A write waiting for the group that runs it. Shared by the caller and the writing thread,
+    // which wakes the caller after letting go of every lock, so that a woken caller never
+    // waits for the writer again (waking under the queue's lock cost the writer a second
+    // wake-up per write) and the writer's last touch cannot outlive the caller's wait.
     struct PendingWrite {
         const Work* work = nullptr;
-        bool done = false;
-        bool leads = false;
         bool committed = false;
         std::exception_ptr exception;
-        std::condition_variable wake;
+        std::atomic<int> done = 0;
     };
+    using PendingWrites = std::vector<std::shared_ptr<PendingWrite>>;
 
     SqliteStore(std::unique_ptr<SqliteConnection> writer, Logger& logger, std::string folder,
                 SqliteStoreLimits limits);
 
     bool migrate(std::string& error);
     bool run(SqliteConnection& connection, const char* begin, const Work& work);
+    // The writing thread: runs the queued writes in groups until the store closes.
+    void runWrites();
     // Runs the writes in one transaction, each in a savepoint, and commits the ones that
     // succeeded; sets each one's outcome.
-    void runGroup(const std::vector<PendingWrite*>& group);
+    void runGroup(const PendingWrites& group);
     // Runs one write inside a savepoint of the open transaction; true when it is kept.
     bool runInSavepoint(PendingWrite& write);
     // Whether the disk keeps its reserve; logs the refusal (once per interval) when it does not.
@@ -94,11 +102,12 @@ private:
     Logger& logger_;
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex writerMutex_;
-    // Writes not taken into a group yet, oldest first; while one of them leads, the others
-    // sleep until their group has run or the lead passes to them.
-    std::deque<PendingWrite*> pendingWrites_;
-    bool groupLed_ = false;
+    // Writes not taken into a group yet, oldest first; each caller sleeps until its group ran.
+    std::deque<std::shared_ptr<PendingWrite>> pendingWrites_;
     std::mutex pendingMutex_;
+    std::condition_variable writesQueued_;
+    bool closing_ = false;
+    std::thread writeThread_;
     ConnectionPool<SqliteConnection> readers_;
     std::unique_ptr<SqliteConnection> checkpointer_;
     // SQLite refuses a checkpoint at once while another runs: the writer's truncation waits

@@ -42,6 +42,32 @@ TEST_F(LedgerTest, ABalanceNeverGoesBelowZeroAndARefusalWritesNothing) {
     EXPECT_TRUE(audit().empty());
 }
 
+// A spin's bet, prize and level reward from the coins it read: one row per step that moves
+// coins, each with its running balance; a refusal or a reading that is no longer the row's
+// balance changes nothing.
+TEST_F(LedgerTest, StepsFromKnownCoinsWriteTheirRowsOnlyWhileTheReadingHolds) {
+    const std::int64_t player = createPlayer("AAAA1111");
+    change(player, 100);
+    const auto changeFrom = [&](std::int64_t known, std::int64_t bet, std::int64_t prize) {
+        std::optional<std::int64_t> balance;
+        const CoinChange steps[] = {{-bet, "spin_bet"}, {prize, "spin_prize"}, {0, "level_up"}};
+        store().write([&](Transaction& transaction) {
+            balance =
+                Ledger::changeCoins(transaction, KnownCoins{player, known}, steps, "spin:1", 1);
+            return true;
+        });
+        return balance;
+    };
+    EXPECT_EQ(changeFrom(100, 40, 25), 85);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger WHERE reference = 'spin:1'"), 2);
+    EXPECT_EQ(count("SELECT balance_after FROM ledger WHERE reason = 'spin_bet'"), 60);
+    EXPECT_EQ(changeFrom(85, 86, 1000), std::nullopt);  // the bet alone goes below zero
+    EXPECT_EQ(changeFrom(100, 10, 0), std::nullopt);    // stale: the row holds 85 now
+    EXPECT_EQ(count("SELECT coins FROM players"), 85);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ledger"), 3);
+    EXPECT_TRUE(audit().empty());
+}
+
 TEST_F(LedgerTest, ParallelChangesAgreeWithTheLedger) {
     const std::int64_t player = createPlayer("AAAA1111");
     change(player, 1000);

@@ -73,6 +73,53 @@ TEST_F(PostgresStoreTest, AWorkThatThrowsCommitsNothingAndGivesItsSessionBack) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
 }
 
+// The begin travels with the first statement: that statement, whether prepared or a script,
+// already runs inside the transaction at the begin's isolation level.
+TEST_F(PostgresStoreTest, TheFirstStatementRunsInsideTheTransactionItsBeginOpened) {
+    std::string writeLevel;
+    std::string readLevel;
+    ASSERT_TRUE(store().write([&](Transaction& transaction) {
+        auto row = transaction.queryOne("SELECT current_setting(?)", {"transaction_isolation"});
+        writeLevel = row ? row->text(0) : "";
+        return row.has_value();
+    }));
+    ASSERT_TRUE(store().read([&](Transaction& transaction) {
+        auto row = transaction.queryOne("SELECT current_setting(?)", {"transaction_isolation"});
+        readLevel = row ? row->text(0) : "";
+        return row.has_value();
+    }));
+    EXPECT_EQ(writeLevel, "serializable");
+    EXPECT_EQ(readLevel, "repeatable read");
+    // A script first: it runs inside the transaction, and a refused write undoes it.
+    EXPECT_FALSE(store().write([&](Transaction& transaction) {
+        transaction.runScript(
+            "INSERT INTO devices (device_id, first_seen, last_seen) VALUES ('s', 1, 1)");
+        return false;
+    }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 0);
+}
+
+// A begin the server refuses fails the statement sent with it; the session stays usable.
+TEST(PostgresConnectionTest, ARefusedBeginFailsTheStatementSentWithIt) {
+    TestDatabase database;
+    if (!database.isPostgres()) {
+        GTEST_SKIP() << "runs in the PostgreSQL pass of the suite";
+    }
+    std::string error;
+    auto connection = PostgresConnection::open(database.location(), error);
+    ASSERT_TRUE(connection) << error;
+    const SqlValue one(std::int64_t{1});
+    connection->beginWithNext("BEGIN ISOLATION LEVEL NONSENSE");
+    const PostgresResult refused = connection->execute("SELECT ?", std::span(&one, 1));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.sqlState(), "42601");  // syntax error, from the begin
+    connection->beginWithNext("BEGIN");
+    const PostgresResult answered = connection->execute("SELECT ?", std::span(&one, 1));
+    ASSERT_TRUE(answered.ok()) << answered.errorMessage();
+    EXPECT_EQ(answered.value(0, 0).integer(), 1);
+    EXPECT_TRUE(connection->runScript("COMMIT").ok());
+}
+
 TEST_F(PostgresStoreTest, AnUnreachableServerIsReportedNotRetriedForever) {
     std::string error;
     EXPECT_FALSE(StoreFactory::open("postgresql://slots@127.0.0.1:1/none?connect_timeout=2", 1,
