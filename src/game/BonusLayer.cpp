@@ -7,6 +7,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/PushButton.h"
 #include "game/BonusAnswerReader.h"
 #include "game/BonusHelpLayer.h"
+#include "game/BonusPlayStamp.h"
 #include "game/BonusResultLayer.h"
 #include "game/Theme.h"
 #include "lobby/NodeFactory.h"
@@ -389,14 +391,16 @@ void BonusLayer::goplay() {
 }
 
 void BonusLayer::sendPlay(const BonusGame::Play& play) {
-    connection_.send("bonus",
-                     {{"uid", Server::getIDCode()},
-                      {"game", std::to_string(gid_)},
-                      {"elems", play.elems},
-                      {"fs", play.free ? "1" : "0"}},
-                     {}, [this, number = play.number](const ScreenConnection::Answer& answer) {
-                         answered(number, answer);
-                     });
+    connection_.send(
+        "bonus",
+        {{"uid", Server::getIDCode()},
+         {"game", std::to_string(gid_)},
+         {"elems", play.elems},
+         {"fs", play.free ? "1" : "0"},
+         {"lt", std::to_string(BonusPlayStamp::next(engine::UnixClock::current().nowSeconds()))}},
+        {}, [this, number = play.number](const ScreenConnection::Answer& answer) {
+            answered(number, answer);
+        });
 }
 
 void BonusLayer::reloadThenPlay() {
