@@ -31,4 +31,9 @@ void PlayerStandingRepository::saveProgress(Transaction& transaction,
          standing.id});
 }
 
+void PlayerStandingRepository::setLevel(Transaction& transaction, std::int64_t playerId,
+                                        int level) {
+    transaction.execute("UPDATE players SET level = ?, exp = 0 WHERE id = ?", {level, playerId});
+}
+
 }  // namespace server
