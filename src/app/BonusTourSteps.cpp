@@ -1,5 +1,6 @@
 #include "app/BonusTourSteps.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -33,8 +34,9 @@ constexpr double kLightSeconds = 1.2;
 constexpr double kResultSeconds = 1.0;
 // A bonus game of 10 chips ends within a few plays; free plays run by themselves.
 constexpr int kMaxPlays = 20;
-// The guest's level before theme 4's game raised it.
+// The guest's level and experience before theme 4's game raised the level.
 unsigned levelBefore = 1;
+std::uint64_t expBefore = 0;
 const std::string kLayer = std::string(BonusLayer::kName) + "/";
 const std::string kPaytable = std::string(PaytableLayer::kName) + "/";
 
@@ -65,12 +67,15 @@ bool atRest(GameScene& game) {
            game.getMachine().freeSpinCount() == 0;
 }
 
-// Puts the signed-in player at `level` on the tour's server and reloads the record.
-bool setLevel(HeadlessSession& session, unsigned level) {
+// Puts the signed-in player at `level` with `exp` into it on the tour's server and reloads the
+// record.
+bool setLevel(HeadlessSession& session, unsigned level, std::uint64_t exp) {
     std::string output;
-    const int status = EmbeddedServer::admin(
-        engine::FileUtils::getInstance()->getWritablePath(),
-        {"set-level", "--player", Server::getIDCode(), "--level", std::to_string(level)}, output);
+    const int status =
+        EmbeddedServer::admin(engine::FileUtils::getInstance()->getWritablePath(),
+                              {"set-level", "--player", Server::getIDCode(), "--level",
+                               std::to_string(level), "--exp", std::to_string(exp)},
+                              output);
     if (status != 0) {
         return fail("set-level refused: " + output);
     }
@@ -212,7 +217,8 @@ bool BonusTourSteps::bonusGameThemeFour(HeadlessSession& session) {
     }
     // The guest's level for the rest of the tour comes back when the paytable closes.
     levelBefore = Server::getUserLevel();
-    if (!setLevel(session, kThemeFourLevel)) {
+    expBefore = Server::getUserExp();
+    if (!setLevel(session, kThemeFourLevel, 0)) {
         return false;
     }
     BonusLayer* layer = winBonusGame(session, kPaytableTheme);
@@ -251,7 +257,7 @@ bool BonusTourSteps::paytableBack(HeadlessSession& session) {
         return fail("the back button left the paytable open");
     }
     GameScene* game = GameTourSteps::openTheme(session, kFirstTheme);
-    if (game == nullptr || !setLevel(session, levelBefore)) {
+    if (game == nullptr || !setLevel(session, levelBefore, expBefore)) {
         return fail("theme 1 did not open again");
     }
     session.runFor(0.5);
