@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/EmbeddedServer.h"
 #include "app/GameTourSteps.h"
