@@ -21,7 +21,9 @@ constexpr const char* kAllEights = "8,8,8,8,8,8,8,8,8,8,8,8,8,8,8";
 
 class GameEndToEndTest : public GameSceneServerTest {
 protected:
-    GameEndToEndTest() : GameSceneServerTest(kDevice, "slots-e2e-game") {}
+    // Scripted outcomes: the same spins on every run, so that no free spin wins more free spins
+    // on one run and not on the next.
+    GameEndToEndTest() : GameSceneServerTest(kDevice, "slots-e2e-game", Outcomes::Scripted) {}
 
     std::int64_t spinCount() { return integer("SELECT COUNT(*) FROM spins", {}); }
     struct LastSpin {
