@@ -277,8 +277,9 @@ bool GameTourSteps::backToLobby(HeadlessSession& session) {
     if (dynamic_cast<MenuScene*>(session.runningScene()) == nullptr) {
         return fail("the lobby did not follow the warning's way back");
     }
-    // The keep-alive handshake tells the clock again.
+    // The keep-alive handshake tells the clock again; the lobby's bonus button, which waits
+    // for the clock, looks for it once a second and then shows its countdown.
     session.runUntil([] { return Server::getServerTime() > 0; }, HeadlessTour::kAnswerWaitSeconds);
-    session.runFor(0.5);
+    session.runFor(1.5);
     return true;
 }
