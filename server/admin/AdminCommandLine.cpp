@@ -12,6 +12,7 @@
 #include "server/admin/GrantLotteryCommand.h"
 #include "server/admin/GrantVipCommand.h"
 #include "server/admin/ListPlayersCommand.h"
+#include "server/admin/SetLevelCommand.h"
 #include "server/admin/ShowPlayerCommand.h"
 #include "server/admin/TournamentCommand.h"
 #include "server/app/GameServerSettings.h"
@@ -28,6 +29,7 @@ std::vector<std::unique_ptr<AdminCommand>> AdminCommandLine::commands() {
     all.push_back(std::make_unique<ActivateBankCommand>());
     all.push_back(std::make_unique<GrantLotteryCommand>());
     all.push_back(std::make_unique<CreditCoinsCommand>());
+    all.push_back(std::make_unique<SetLevelCommand>());
     all.push_back(std::make_unique<ForceSpinCommand>());
     all.push_back(std::make_unique<ListPlayersCommand>());
     all.push_back(std::make_unique<ShowPlayerCommand>());

@@ -45,21 +45,6 @@ GameScene* gameOf(HeadlessSession& session, int gid = kTourTheme) {
     return game != nullptr && game->getInfo().gid == gid ? game : nullptr;
 }
 
-GameScene* open(HeadlessSession& session, int gid) {
-    if (GameScene* game = gameOf(session, gid)) {
-        return game;
-    }
-    GameScene::load(gid);
-    session.runUntil([&session, gid] { return gameOf(session, gid) != nullptr; },
-                     HeadlessTour::kAnswerWaitSeconds);
-    GameScene* game = gameOf(session, gid);
-    if (game != nullptr) {
-        // The entry's query of pending spins.
-        session.runFor(0.5);
-    }
-    return game;
-}
-
 // A bonus game won or a level-up meanwhile opens an overlay, which holds the machine: it is
 // closed (a bonus game's chips stay on the server), which lets the machine go on.
 void closeOverlays(GameScene& game) {
@@ -101,9 +86,24 @@ bool forceAndSpin(HeadlessSession& session, const char* symbols) {
 
 }  // namespace
 
+GameScene* GameTourSteps::openTheme(HeadlessSession& session, int gid) {
+    if (GameScene* game = gameOf(session, gid)) {
+        return game;
+    }
+    GameScene::load(gid);
+    session.runUntil([&session, gid] { return gameOf(session, gid) != nullptr; },
+                     HeadlessTour::kAnswerWaitSeconds);
+    GameScene* game = gameOf(session, gid);
+    if (game != nullptr) {
+        // The entry's query of pending spins.
+        session.runFor(0.5);
+    }
+    return game;
+}
+
 bool GameTourSteps::everyThemeOpened(HeadlessSession& session) {
     for (int gid = Theme::kFirstTheme; gid < Theme::kFirstTheme + Theme::kThemeCount; ++gid) {
-        GameScene* game = open(session, gid);
+        GameScene* game = openTheme(session, gid);
         if (game == nullptr) {
             return fail("theme " + std::to_string(gid) + " did not open");
         }
@@ -117,7 +117,7 @@ bool GameTourSteps::everyThemeOpened(HeadlessSession& session) {
 }
 
 bool GameTourSteps::linesAndBetChanged(HeadlessSession& session) {
-    GameScene* game = open(session, kTourTheme);
+    GameScene* game = openTheme(session, kTourTheme);
     if (game == nullptr) {
         return fail("theme 1 did not open");
     }
@@ -277,8 +277,9 @@ bool GameTourSteps::backToLobby(HeadlessSession& session) {
     if (dynamic_cast<MenuScene*>(session.runningScene()) == nullptr) {
         return fail("the lobby did not follow the warning's way back");
     }
-    // The keep-alive handshake tells the clock again.
+    // The keep-alive handshake tells the clock again; the lobby's bonus button, which waits
+    // for the clock, looks for it once a second and then shows its countdown.
     session.runUntil([] { return Server::getServerTime() > 0; }, HeadlessTour::kAnswerWaitSeconds);
-    session.runFor(0.5);
+    session.runFor(1.5);
     return true;
 }

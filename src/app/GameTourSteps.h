@@ -1,5 +1,6 @@
 #pragma once
 
+class GameScene;
 class HeadlessSession;
 
 // The slot machine's steps of the headless tour (see HeadlessTour::steps): they play theme 1
@@ -8,6 +9,10 @@ class HeadlessSession;
 class GameTourSteps {
 public:
     GameTourSteps() = delete;
+
+    // The game scene of theme `gid`, opened through the loading scene unless it runs already,
+    // once the entry's query of pending spins answered; null when it did not open.
+    static GameScene* openTheme(HeadlessSession& session, int gid);
 
     // Every theme opens through its game information and the loading scene (the last shown).
     static bool everyThemeOpened(HeadlessSession& session);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/AccountTourSteps.h"
+#include "app/BonusTourSteps.h"
 #include "app/GameTourSteps.h"
 #include "app/HeadlessSession.h"
 #include "app/LobbyTourSteps.h"
@@ -50,6 +51,15 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"auto-spin-of-10", &GameTourSteps::autoSpinOfTen},
         {"forced-big-win", &GameTourSteps::forcedBigWin},
         {"forced-free-spins", &GameTourSteps::forcedFreeSpins},
+        {"bonus-help", &BonusTourSteps::bonusHelp},
+        {"bonus-game-theme-1", &BonusTourSteps::bonusGameThemeOne},
+        {"bonus-result-theme-1", &BonusTourSteps::bonusResultThemeOne},
+        {"bonus-game-theme-4", &BonusTourSteps::bonusGameThemeFour},
+        {"bonus-result-theme-4", &BonusTourSteps::bonusResultThemeFour},
+        {"paytable-scoring", &BonusTourSteps::paytableScoring},
+        {"paytable-special", &BonusTourSteps::paytableSpecial},
+        {"paytable-rule", &BonusTourSteps::paytableRule},
+        {"paytable-back", &BonusTourSteps::paytableBack},
         {"low-coins-warning", &GameTourSteps::lowCoinsWarning},
         {"spin-without-server-clock-refused", &GameTourSteps::spinWithoutServerClockRefused},
         {"back-to-lobby", &GameTourSteps::backToLobby},

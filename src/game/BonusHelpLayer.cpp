@@ -16,9 +16,11 @@ constexpr engine::Color4B kGold{255, 215, 0, 255};
 constexpr engine::Rect kBoxInsets{20.0f, 20.0f, 50.0f, 28.0f};
 constexpr float kFontSize = 40.0f;
 constexpr float kMinimumHeight = 68.0f;
-// Where each call-out stands against its target.
+// Where each call-out stands against its target: the bars' and the lucky box's inside the
+// ring, go's beside it on the left, the chips' between the read-outs and the bars, so that no
+// two call-outs overlap.
 constexpr engine::Vec2 kOffsets[BonusHelpLayer::kCallouts] = {
-    {0.0f, 190.0f}, {120.0f, 230.0f}, {330.0f, 60.0f}, {40.0f, -170.0f}};
+    {-479.0f, 102.0f}, {-591.0f, 0.0f}, {-271.0f, -85.0f}, {128.0f, -73.0f}};
 
 constexpr float kPi = 3.14159265f;
 

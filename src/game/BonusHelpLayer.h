@@ -12,7 +12,8 @@ public:
     static constexpr int kCallouts = 4;
     using Targets = std::array<engine::Vec2, kCallouts>;
 
-    // `targets`: the points the call-outs explain, in the parent's coordinates.
+    // `targets`: the points the call-outs explain, in the parent's coordinates: a bar, go, a
+    // lucky box and the chips read-out, in the order of the texts.
     static BonusHelpLayer* create(const Targets& targets);
 
     using engine::LayerColor::init;

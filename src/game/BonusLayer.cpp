@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "device/AudioEngine.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/PushButton.h"
 #include "game/BonusAnswerReader.h"
 #include "game/BonusHelpLayer.h"
+#include "game/BonusPlayStamp.h"
 #include "game/BonusResultLayer.h"
 #include "game/Theme.h"
 #include "lobby/NodeFactory.h"
@@ -185,16 +188,16 @@ void BonusLayer::buildButtons(float centreX) {
     const engine::Size size = getContentSize();
     allMinusButton_ = addButton("sgame-blue.png", "", BonusGame::kAllMinusTag, kAllMinusName);
     allMinusButton_->setPosition(centreX - 180.0f, 95.0f);
-    allMinusButton_->addChild(NodeFactory::label("-", 56.0f, SystemFontWeight::Semibold));
     goButton_ = addButton("sgame-red.png", "sgame-red-click.png", BonusGame::kGoTag, kGoName);
     goButton_->setPosition(centreX, 95.0f);
     allPlusButton_ = addButton("sgame-blue.png", "", BonusGame::kAllPlusTag, kAllPlusName);
     allPlusButton_->setPosition(centreX + 180.0f, 95.0f);
-    allPlusButton_->addChild(NodeFactory::label("+", 56.0f, SystemFontWeight::Semibold));
-    for (engine::PushButton* button : {allMinusButton_, allPlusButton_}) {
-        engine::Node* sign = button->getChildren().back().get();
-        sign->setPosition(button->getContentSize().width / 2.0f,
-                          button->getContentSize().height / 2.0f);
+    for (auto [button, sign] : {std::pair{allMinusButton_, "-"}, std::pair{allPlusButton_, "+"}}) {
+        // Above the pressed look, which darkens the face only.
+        engine::Label* label = NodeFactory::label(sign, 56.0f, SystemFontWeight::Semibold);
+        label->setPosition(button->getContentSize().width / 2.0f,
+                           button->getContentSize().height / 2.0f);
+        button->addChild(label, 2);
     }
 
     engine::PushButton* help = NodeFactory::button({70.0f, 70.0f});
@@ -389,14 +392,16 @@ void BonusLayer::goplay() {
 }
 
 void BonusLayer::sendPlay(const BonusGame::Play& play) {
-    connection_.send("bonus",
-                     {{"uid", Server::getIDCode()},
-                      {"game", std::to_string(gid_)},
-                      {"elems", play.elems},
-                      {"fs", play.free ? "1" : "0"}},
-                     {}, [this, number = play.number](const ScreenConnection::Answer& answer) {
-                         answered(number, answer);
-                     });
+    connection_.send(
+        "bonus",
+        {{"uid", Server::getIDCode()},
+         {"game", std::to_string(gid_)},
+         {"elems", play.elems},
+         {"fs", play.free ? "1" : "0"},
+         {"lt", std::to_string(BonusPlayStamp::next(engine::UnixClock::current().nowSeconds()))}},
+        {}, [this, number = play.number](const ScreenConnection::Answer& answer) {
+            answered(number, answer);
+        });
 }
 
 void BonusLayer::reloadThenPlay() {
@@ -626,7 +631,7 @@ void BonusLayer::helpBtnTouchUpInside(engine::Ref* sender, engine::Control::Even
         return;
     }
     BonusHelpLayer* help =
-        BonusHelpLayer::create({goButton_->getPosition(), barButtons_[0]->getPosition(),
+        BonusHelpLayer::create({barButtons_[0]->getPosition(), goButton_->getPosition(),
                                 boxPositions_[5], chipsLabel_->getPosition()});
     help->setName(kHelpOverlayName);
     addChild(help, 15);

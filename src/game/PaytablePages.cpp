@@ -32,6 +32,10 @@ constexpr const char* kPayRows[][4] = {
     {"1000", "200", "40", "4"},
 };
 constexpr const char* kSymbolWords[kSpecialSymbols] = {"bonus", "scatter", "wild"};
+constexpr float kSymbolScale = 0.8f;
+constexpr float kSymbolGap = 20.0f;
+constexpr float kIntroGap = 10.0f;
+constexpr float kSpecialMargin = 12.0f;
 constexpr const char* kIntroKeys[kSpecialSymbols] = {"BonusIntro", "ScatterInfo", "WildInfo"};
 
 }  // namespace
@@ -116,21 +120,32 @@ void PaytablePages::buildSpecial(engine::Node& content, const PaytableTheme& the
         content.addChild(panel);
         engine::Sprite* title = NodeFactory::sprite(std::string("game-pay-") + kSymbolWords[k] +
                                                     "-" + NodeFactory::languageSuffix() + ".png");
-        const float titleY = size.height * 0.5f;
-        title->setPosition(w / 2.0f, titleY);
-        panel->addChild(title);
-        ThemeElement* symbol = ThemeElement::create();
-        symbol->setInfo(theme.gid, theme.elemnum - k, theme.elemnum);
-        symbol->setScale(0.8f);
-        symbol->setPosition(w / 2.0f, titleY + title->getContentSize().height / 2.0f + 20.0f +
-                                          ThemeElement::kHeight * 0.4f);
-        panel->addChild(symbol);
         engine::RichLabel* intro = engine::RichLabel::create(
             NodeFactory::text(kIntroKeys[k]),
             CommonUtils::getSystemFont(false, SystemFontWeight::Regular), fontSize, w * 0.8f);
         intro->setName(kIntroName);
         intro->setAnchorPoint({0.5f, 1.0f});
-        intro->setPosition(w / 2.0f, titleY - title->getContentSize().height / 2.0f - 10.0f);
+        const float titleHeight = title->getContentSize().height;
+        const float symbolHeight = ThemeElement::kHeight * kSymbolScale;
+        const float above = symbolHeight + kSymbolGap + titleHeight + kIntroGap;
+        // The symbol, title and text stand as one group centred in the panel; a text longer
+        // than the room left under the title is scaled down to fit.
+        const float room = size.height - 2.0f * kSpecialMargin - above;
+        const float textHeight = intro->getContentSize().height;
+        if (textHeight > room && textHeight > 0.0f) {
+            intro->setScale(room / textHeight);
+        }
+        const float group = above + textHeight * intro->getScale();
+        const float top = (size.height + group) / 2.0f;
+        const float titleY = top - symbolHeight - kSymbolGap - titleHeight / 2.0f;
+        title->setPosition(w / 2.0f, titleY);
+        panel->addChild(title);
+        ThemeElement* symbol = ThemeElement::create();
+        symbol->setInfo(theme.gid, theme.elemnum - k, theme.elemnum);
+        symbol->setScale(kSymbolScale);
+        symbol->setPosition(w / 2.0f, top - symbolHeight / 2.0f);
+        panel->addChild(symbol);
+        intro->setPosition(w / 2.0f, titleY - titleHeight / 2.0f - kIntroGap);
         panel->addChild(intro);
     }
 }

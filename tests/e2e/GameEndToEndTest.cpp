@@ -1,116 +1,30 @@
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/CountingHttpClient.h"
-#include "engine/director/Director.h"
 #include "game/GameScene.h"
 #include "game/LineLayer.h"
 #include "game/ResultPresenter.h"
 #include "net/Server.h"
-#include "server/base/Coins.h"
-#include "server/base/ManualClock.h"
 #include "server/math/GameMath.h"
 #include "server/math/WindowText.h"
-#include "server/store/Store.h"
-#include "server/store/economy/Ledger.h"
-#include "tests/e2e/GameServerTest.h"
-#include "ui/ResourceNames.h"
+#include "tests/e2e/GameSceneServerTest.h"
 
 namespace {
 
 const std::string kDevice = "e2e-device-game";
-constexpr std::int64_t kCredit = server::Coins::fromWhole(5'000'000);
-constexpr double kWallSeconds = 120.0;
-constexpr const char* kSheets[] = {ResourceNames::kMainSheet, ResourceNames::kMessageSheet};
 // Theme 1: three scatters (10) on the top row; every cell an 8 (the top ordinary symbol).
 constexpr const char* kThreeScatters = "10,10,10,1,2,3,4,5,6,7,0,1,2,3,4";
 constexpr const char* kAllEights = "8,8,8,8,8,8,8,8,8,8,8,8,8,8,8";
 
-// The game scene against the reference server on loopback, played frame by frame: the virtual
-// clock runs the reels and the show, and while a request is out the frames wait for it.
-class GameEndToEndTest : public GameServerTest<server::ManualClock> {
+class GameEndToEndTest : public GameSceneServerTest {
 protected:
-    GameEndToEndTest() : GameServerTest(kDevice, "slots-e2e-game", true) {
-        loadContent(kSheets);
-        engine::HttpClient::setCurrent(&counting_);
-    }
-    ~GameEndToEndTest() override {
-        harness_.runScene(engine::Scene::create());
-        harness_.stepFrames(2);
-        disconnect();
-    }
+    // Scripted outcomes: the same spins on every run, so that no free spin wins more free spins
+    // on one run and not on the next.
+    GameEndToEndTest() : GameSceneServerTest(kDevice, "slots-e2e-game", Outcomes::Scripted) {}
 
-    // Frames until `done`; while a request is out each frame waits a little for its answer, so
-    // that the virtual clock does not run past the spin's time-out meanwhile.
-    bool play(const std::function<bool()>& done) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(kWallSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (counting_.inFlight() > 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            harness_.stepFrames(1);
-            // The server's clock follows the game's, which "lt" must stay within 60 s of.
-            clock_.set(harness_.unixTime());
-        }
-        return true;
-    }
-
-    void signIn(unsigned level) {
-        Server::serverHandshake();
-        ASSERT_TRUE(play([] { return Server::getServerTime() > 0; }));
-        bool signedIn = false;
-        Server::changePassport(PassportType::Guest, kDevice, "", "",
-                               [&signedIn](bool ok) { signedIn = ok; });
-        ASSERT_TRUE(play([&signedIn] { return signedIn; }));
-        const std::string idCode = Server::getIDCode();
-        ASSERT_TRUE(server_->store()->write([&](server::Transaction& transaction) {
-            const auto id =
-                transaction.queryOne("SELECT id FROM players WHERE id_code = ?", {idCode});
-            transaction.execute("UPDATE players SET level = ? WHERE id = ?",
-                                {static_cast<std::int64_t>(level), id->integer(0)});
-            return server::Ledger::changeCoins(transaction, id->integer(0), kCredit, "admin_credit",
-                                               "e2e", clock_.now())
-                .has_value();
-        }));
-        bool loaded = false;
-        Server::loadInfo([&loaded](bool ok) { loaded = ok; }, false);
-        ASSERT_TRUE(play([&loaded] { return loaded; }));
-    }
-
-    GameScene* openTheme(int gid) {
-        GameScene::load(gid);
-        EXPECT_TRUE(play([gid] {
-            auto* game =
-                dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-            return game != nullptr && game->getInfo().gid == gid;
-        }));
-        auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-        // The entry's query of pending spins.
-        EXPECT_TRUE(play([this] { return counting_.inFlight() == 0; }));
-        return scene;
-    }
-
-    std::int64_t serverCoins() {
-        return integer("SELECT coins FROM players WHERE id_code = ?", {Server::getIDCode()});
-    }
-    std::int64_t integer(const std::string& sql, std::initializer_list<server::SqlValue> values) {
-        std::int64_t value = -1;
-        server_->store()->read([&](server::Transaction& transaction) {
-            value = transaction.queryOne(sql, values)->integer(0);
-            return true;
-        });
-        return value;
-    }
     std::int64_t spinCount() { return integer("SELECT COUNT(*) FROM spins", {}); }
     struct LastSpin {
         std::string symbols;
@@ -178,8 +92,6 @@ protected:
         }
         EXPECT_EQ(std::llround(Server::getUserCoins() * 1e6), serverCoins()) << spin.symbols;
     }
-
-    CountingHttpClient counting_{*curl_};
 };
 
 TEST_F(GameEndToEndTest, TwoHundredSpinsOfTheme1AndFiftyOfTheme6KeepTheBalanceOfTheServer) {

@@ -10,14 +10,20 @@
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
 #include "tests/e2e/LoopbackClientTest.h"
+#include "tests/server/http/ScriptedRandomSource.h"
 #include "tests/support/files/TemporaryDirectory.h"
+
+// Where the server's outcomes come from: the operating system's entropy, or the seeds the test
+// queues on `outcomes_` (the spins and bonus boxes it chooses).
+enum class Outcomes { Entropy, Scripted };
 
 // The reference server on loopback on a fresh SQLite file, reading `Clock`: a clock the test
 // moves itself starts at the harness's Unix time, one that follows the client needs no start.
 template <typename Clock>
 class GameServerTest : public LoopbackClientTest {
 protected:
-    GameServerTest(const std::string& device, const std::string& folder, bool forcedSpins = false)
+    GameServerTest(const std::string& device, const std::string& folder, bool forcedSpins = false,
+                   Outcomes outcomes = Outcomes::Entropy)
         : LoopbackClientTest(device), folder_(folder) {
         server::GameServerSettings settings;
         settings.database = database_;
@@ -26,7 +32,11 @@ protected:
         settings.workerThreads = 4;
         settings.readConnections = 2;
         settings.forcedSpins = forcedSpins;
-        server_ = std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
+        server_ =
+            outcomes == Outcomes::Scripted
+                ? std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent(),
+                                                       outcomes_)
+                : std::make_unique<server::GameServer>(settings, clock_, server::Logger::silent());
         std::string error;
         started_ = server_->start(error);
         EXPECT_TRUE(started_) << error;
@@ -40,6 +50,7 @@ protected:
     TemporaryDirectory folder_;
     const std::string database_ = "sqlite:" + folder_ / "players.db";
     Clock clock_ = startClock(harness_);
+    server::testing::ScriptedRandomSource outcomes_;
     std::unique_ptr<server::GameServer> server_;
     bool started_ = false;
 

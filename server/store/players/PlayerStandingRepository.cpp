@@ -31,4 +31,10 @@ void PlayerStandingRepository::saveProgress(Transaction& transaction,
          standing.id});
 }
 
+void PlayerStandingRepository::setLevel(Transaction& transaction, std::int64_t playerId, int level,
+                                        std::int64_t exp) {
+    transaction.execute("UPDATE players SET level = ?, exp = ? WHERE id = ?",
+                        {level, exp, playerId});
+}
+
 }  // namespace server

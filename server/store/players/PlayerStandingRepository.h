@@ -29,6 +29,9 @@ public:
     static std::optional<PlayerStanding> find(Transaction& transaction, std::string_view idCode);
     // Writes level, experience, status and top win (never coins).
     static void saveProgress(Transaction& transaction, const PlayerStanding& standing);
+    // Level and the experience into it.
+    static void setLevel(Transaction& transaction, std::int64_t playerId, int level,
+                         std::int64_t exp);
 };
 
 }  // namespace server

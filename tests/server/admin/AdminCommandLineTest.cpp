@@ -122,6 +122,14 @@ TEST_F(AdminCommandLineTest, GrantsAndCreditsChangeThePlayerWithTheirLedgerRows)
                "WHERE p.id_code = ? AND l.reason = 'admin_credit' AND l.reference = 'refund'"),
         1);
     EXPECT_EQ(admin({"audit"}).status, 0);
+
+    ASSERT_EQ(admin({"set-level", "--player", uid_, "--level", "18"}).status, 0);
+    EXPECT_EQ(scalar("SELECT level FROM players WHERE id_code = ?"), 18);
+    EXPECT_EQ(scalar("SELECT exp FROM players WHERE id_code = ?"), 0);
+    EXPECT_EQ(admin({"set-level", "--player", uid_, "--level", "0"}).status, 2);
+    ASSERT_EQ(admin({"set-level", "--player", uid_, "--level", "3", "--exp", "70"}).status, 0);
+    EXPECT_EQ(scalar("SELECT level FROM players WHERE id_code = ?"), 3);
+    EXPECT_EQ(scalar("SELECT exp FROM players WHERE id_code = ?"), 70);
 }
 
 TEST_F(AdminCommandLineTest, QueuesForcedSpinsOfAThemesSymbolsOnly) {

@@ -4,6 +4,7 @@
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
 #include "game/BonusLayer.h"
+#include "game/BonusPlayStamp.h"
 #include "game/BonusResultLayer.h"
 #include "game/BonusRing.h"
 #include "net/InfoUtils.h"
@@ -118,6 +119,33 @@ TEST_F(BonusLayerTest, AGameLeftDuringFreePlaysResumesWithItsStake) {
     EXPECT_EQ(layer->getGame().bars().chipsOn(5), 2);
     EXPECT_EQ(layer->getGame().bars().chipsOn(0), 5);
     EXPECT_EQ(layer->getMarkerCount(), 1u);
+}
+
+TEST_F(BonusLayerTest, AGameLeftAndResumedInOneSecondSendsItsFreePlayWithALaterStamp) {
+    // The same free play of the same stake, sent again within the second: only a later "lt"
+    // keeps the server from answering it with the first play's stored answer.
+    const BonusInfo info{1, 3, 2.0f, "0,0,2,0,0,0,0,5,", 2, 4};
+    open(info);
+    const std::string first = lastParameter("bonus", "lt");
+    ASSERT_TRUE(game_.tap("BonusLayer/Close"));
+    open(info);
+    ASSERT_EQ(game_.requestCount("bonus"), 2u);
+    EXPECT_EQ(lastParameter("bonus", "elems"), "0,0,2,0,0,0,0,5,");
+    EXPECT_EQ(std::stoll(lastParameter("bonus", "lt")), std::stoll(first) + 1);
+}
+
+TEST(BonusPlayStampTest, EachPlayIsStampedLaterThanThePlayBefore) {
+    struct Case {
+        std::int64_t now;
+        std::int64_t stamp;
+    };
+    // From a first play at 1000: the same second, a second earlier (the stamp ran ahead), a
+    // later second, and a clock set back beyond the lead.
+    const Case cases[] = {{1000, 1000}, {1000, 1001}, {1000, 1002},
+                          {1010, 1010}, {1009, 1011}, {900, 900}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BonusPlayStamp::next(c.now), c.stamp) << c.now;
+    }
 }
 
 TEST_F(BonusLayerTest, AMalformedStakeToResumeStartsNoPlay) {
