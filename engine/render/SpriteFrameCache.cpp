@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -193,10 +194,20 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (sheet == sheets_.end()) {
         return;
     }
+    RefPtr<Texture2D> texture;
     for (const std::string& name : sheet->second) {
-        frames_.erase(name);
+        const auto frame = frames_.find(name);
+        if (frame != frames_.end()) {
+            texture = frame->second->getTexture();
+            frames_.erase(frame);
+        }
     }
     sheets_.erase(sheet);
+    // Held by the texture cache and here only: nothing draws the sheet's picture any more.
+    constexpr std::uint32_t kCacheAndHere = 2;
+    if (texture && texture->referenceCount() == kCacheAndHere) {
+        TextureCache::getInstance()->removeTexture(texture.get());
+    }
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

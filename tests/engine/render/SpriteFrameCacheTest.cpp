@@ -1,7 +1,10 @@
 #include <filesystem>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/files/TemporaryDirectory.h"
@@ -92,6 +95,22 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetRemovesItsFramesOnly) {
     EXPECT_EQ(cache().getSpriteFrameByName("packed-alias.png"), nullptr);
     EXPECT_NE(cache().getSpriteFrameByName("own.png"), nullptr);
     EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet.plist"));
+}
+
+TEST_F(SpriteFrameCacheTest, RemovingASheetFreesItsTextureOnceNothingShowsIt) {
+    TextureCache& textures = *TextureCache::getInstance();
+    const std::size_t before = textures.getTextureCount();
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    AutoreleasePool::current().drain();
+    ASSERT_EQ(textures.getTextureCount(), before + 1);
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_EQ(textures.getTextureCount(), before);
+
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    const RefPtr<Sprite> shown = Sprite::createWithSpriteFrameName("plain.png");
+    AutoreleasePool::current().drain();
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_EQ(textures.getTextureCount(), before + 1) << "a sprite on screen still draws it";
 }
 
 TEST_F(SpriteFrameCacheTest, MissingSheetOrTextureFailsAndAddsNothing) {
