@@ -1,6 +1,5 @@
 #include "engine/render/SpriteFrameCache.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -203,10 +202,9 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
         }
     }
     sheets_.erase(sheet);
-    // Held by the texture cache and here only: nothing draws the sheet's picture any more.
-    constexpr std::uint32_t kCacheAndHere = 2;
-    if (texture && texture->referenceCount() == kCacheAndHere) {
-        TextureCache::getInstance()->removeTexture(texture.get());
+    // The screen's own sprites may still show the picture while it leaves.
+    if (texture) {
+        TextureCache::getInstance()->removeTextureWhenUnused(texture.get());
     }
 }
 

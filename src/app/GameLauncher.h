@@ -7,8 +7,8 @@
 
 // The desktop program: applies the command line (language, data directory), starts the
 // embedded reference server unless another server was named, and then plays in the "Slots"
-// window, plays the headless tour, or stops at the first drawn frame for the cold-start
-// benchmark. The server stops when the game ends.
+// window, plays the headless tour, stops at the first drawn frame for the cold-start
+// benchmark, or plays the memory rounds. The server stops when the game ends.
 class GameLauncher {
 public:
     explicit GameLauncher(LaunchOptions options);
@@ -29,6 +29,8 @@ private:
     int playInWindow();
     int playTour();
     int runUntilFirstFrame();
+    // With SDL_mixer on its silent driver, so that the sounds the screens load count.
+    int playMemoryRounds();
 
     LaunchOptions options_;
     EmbeddedServer server_;

@@ -28,10 +28,16 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
     app.add_flag("--until-first-frame", options.untilFirstFrame,
                  "Stop at the first drawn frame of the first scene (cold-start benchmark)")
         ->needs(headless);
+    app.add_option("--memory-rounds", options.memoryRounds,
+                   "Enter and leave every screen N times; print the caches after each visit")
+        ->check(CLI::PositiveNumber)
+        ->needs(headless);
     try {
         app.parse(argc, argv);
-        if (options.headless && tourDirectory.empty() && !options.untilFirstFrame) {
-            throw CLI::ValidationError("--headless", "needs --tour DIR or --until-first-frame");
+        if (options.headless && tourDirectory.empty() && !options.untilFirstFrame &&
+            options.memoryRounds == 0) {
+            throw CLI::ValidationError(
+                "--headless", "needs --tour DIR, --until-first-frame or --memory-rounds N");
         }
     } catch (const CLI::ParseError& error) {
         options.exitCode = app.exit(error);

@@ -101,16 +101,28 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetFreesItsTextureOnceNothingShowsIt) {
     TextureCache& textures = *TextureCache::getInstance();
     const std::size_t before = textures.getTextureCount();
     ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    RefPtr<Sprite> shown = Sprite::createWithSpriteFrameName("plain.png");
     AutoreleasePool::current().drain();
     ASSERT_EQ(textures.getTextureCount(), before + 1);
-    cache().removeSpriteFramesFromFile("sheet.plist");
-    EXPECT_EQ(textures.getTextureCount(), before);
 
-    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
-    const RefPtr<Sprite> shown = Sprite::createWithSpriteFrameName("plain.png");
-    AutoreleasePool::current().drain();
     cache().removeSpriteFramesFromFile("sheet.plist");
+    textures.removeReleasedTextures();
     EXPECT_EQ(textures.getTextureCount(), before + 1) << "a sprite on screen still draws it";
+    shown = nullptr;
+    textures.removeReleasedTextures();
+    EXPECT_EQ(textures.getTextureCount(), before);
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetLoadedAgainKeepsTheTextureItsReleaseMarked) {
+    TextureCache& textures = *TextureCache::getInstance();
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    AutoreleasePool::current().drain();
+    const std::size_t loaded = textures.getTextureCount();
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    textures.removeReleasedTextures();
+    EXPECT_EQ(textures.getTextureCount(), loaded);
+    EXPECT_NE(Sprite::createWithSpriteFrameName("plain.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, MissingSheetOrTextureFailsAndAddsNothing) {

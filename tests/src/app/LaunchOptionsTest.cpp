@@ -45,10 +45,22 @@ TEST(LaunchOptionsTest, ATourWithoutADataDirectoryPlaysANewPlayerInsideItsOwnDir
         parse({"--headless", "--tour", "/tmp/t", "--data-dir", "/tmp/d"}).freshDataDirectory);
 }
 
+TEST(LaunchOptionsTest, MemoryRoundsAreAHeadlessRunOfTheirOwn) {
+    const LaunchOptions options = parse({"--headless", "--memory-rounds", "10"});
+    ASSERT_FALSE(options.exitCode);
+    EXPECT_EQ(options.memoryRounds, 10);
+    EXPECT_FALSE(options.tourDirectory);
+}
+
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
     const std::vector<std::vector<std::string>> refused = {
-        {"--language", "fr"},    {"--tour", "/tmp/t"}, {"--headless"},
-        {"--until-first-frame"}, {"--volume", "3"},
+        {"--language", "fr"},
+        {"--tour", "/tmp/t"},
+        {"--headless"},
+        {"--until-first-frame"},
+        {"--volume", "3"},
+        {"--memory-rounds", "10"},
+        {"--headless", "--memory-rounds", "0"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         const LaunchOptions options = parse(arguments);
