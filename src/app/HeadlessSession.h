@@ -81,8 +81,9 @@ public:
     // Wall milliseconds of every frame so far, and the most draw calls of one frame.
     const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
     std::size_t drawCallsMax() const { return drawCallsMax_; }
-    // The draw calls of the last drawn frame.
+    // The draw calls of the last drawn frame; the most since the last reset.
     std::size_t lastDrawCalls() const { return lastDrawCalls_; }
+    void resetDrawCallsMax() { drawCallsMax_ = 0; }
 
     void setForceSpins(ForceSpins forceSpins) { forceSpins_ = std::move(forceSpins); }
     // False when no server takes forced spins.
