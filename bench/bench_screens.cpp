@@ -3,7 +3,7 @@
 // 2 ms median, the game scene's win show is bench_game_scene's) and on off-screen GL through
 // Mesa's llvmpipe (the drawing finished each frame). Counters: the frame's median and p99 in
 // milliseconds, the draw calls of the settled screen (at rest) and the most of any frame from
-// its opening on (animating); budget 24 (the game scene 12 / 16).
+// its opening on (animating); budget 24 (the game scene 12 / 16); and the labels shown.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +19,8 @@
 #include "app/ScreenVisits.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "net/Server.h"
 #include "tests/support/TemporaryPlayerStore.h"
 
@@ -66,6 +68,18 @@ private:
     std::unique_ptr<HeadlessSession> session_;
 };
 
+// The labels shown: each draws from a texture of its own, so each can end a batch.
+std::size_t visibleLabels(const engine::Node& node) {
+    if (!node.isVisible()) {
+        return 0;
+    }
+    std::size_t count = dynamic_cast<const engine::Label*>(&node) != nullptr ? 1 : 0;
+    for (const auto& child : node.getChildren()) {
+        count += visibleLabels(*child);
+    }
+    return count;
+}
+
 double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -99,6 +113,7 @@ void screenFrames(benchmark::State& state, const ScreenVisit& visit, Rendering r
     state.counters["p99_ms"] = percentile(milliseconds, 0.99);
     state.counters["draw_calls_rest"] = static_cast<double>(atRest);
     state.counters["draw_calls_animating"] = static_cast<double>(session->drawCallsMax());
+    state.counters["labels"] = static_cast<double>(visibleLabels(*session->runningScene()));
     if (!visit.leave(*session)) {
         state.SkipWithError("the screen did not close");
     }
