@@ -28,16 +28,25 @@ namespace {
 
 using Rendering = engine::HeadlessView::Rendering;
 
-// One game for the whole program; a benchmark of the other rendering starts a new session on
-// the same server and store (the player stays signed in).
+// One game for the whole program, started by the first benchmark; the program runs the
+// benchmarks of one rendering (filter BM_NullFrame or BM_GLFrame), the player signed in once.
 class ScreenBench {
 public:
-    static ScreenBench& on(Rendering rendering) {
+    static ScreenBench& instance() {
         static ScreenBench bench;
-        bench.use(rendering);
         return bench;
     }
-    HeadlessSession* session() { return session_.get(); }
+    HeadlessSession* session(Rendering rendering) {
+        if (!session_ || rendering_ != rendering) {
+            start(rendering);
+        }
+        return session_.get();
+    }
+    // Before the process's statics go (the autorelease pool among them).
+    void stop() {
+        session_.reset();
+        server_.stop();
+    }
 
 private:
     ScreenBench() {
@@ -49,10 +58,7 @@ private:
             Server::setBaseUrl(server_.baseUrl());
         }
     }
-    void use(Rendering rendering) {
-        if (session_ && rendering_ == rendering) {
-            return;
-        }
+    void start(Rendering rendering) {
         session_.reset();
         rendering_ = rendering;
         session_ = std::make_unique<HeadlessSession>(HeadlessSession::UnixTime::System, rendering);
@@ -87,7 +93,7 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 void screenFrames(benchmark::State& state, const ScreenVisit& visit, Rendering rendering) {
-    HeadlessSession* session = ScreenBench::on(rendering).session();
+    HeadlessSession* session = ScreenBench::instance().session(rendering);
     if (session == nullptr) {
         state.SkipWithError("the game did not reach the lobby");
         return;
@@ -119,8 +125,7 @@ void screenFrames(benchmark::State& state, const ScreenVisit& visit, Rendering r
     }
 }
 
-// Registered at start-up, one benchmark per screen and rendering.
-const bool registered = [] {
+void registerScreens() {
     for (const auto& [rendering, prefix, frames] :
          {std::tuple{Rendering::Null, "BM_NullFrame/", 600},
           std::tuple{Rendering::OffscreenGL, "BM_GLFrame/", 60}}) {
@@ -134,7 +139,18 @@ const bool registered = [] {
                 ->Iterations(frames);
         }
     }
-    return true;
-}();
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    registerScreens();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    ScreenBench::instance().stop();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -79,9 +79,8 @@ out("rasterisation on the same pinned core), so its frame times say how heavy a 
 out("draw, not what a phone's GPU takes. Benchmarks measure; no test asserts a time.")
 out("")
 
-screen_doc = load("screens.json")
-null = screens(screen_doc, "BM_NullFrame/")
-gl = screens(screen_doc, "BM_GLFrame/")
+null = screens(load("screens-null.json"), "BM_NullFrame/")
+gl = screens(load("screens-gl.json"), "BM_GLFrame/")
 misses = []
 
 out("## Every screen (bench_screens)")
