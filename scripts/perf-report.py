@@ -41,10 +41,11 @@ def verdict(ok):
 
 
 def median_of(document, name):
-    """The median aggregate of a repeated benchmark, else its single run."""
+    """The median aggregate of the benchmark named `name` (before its "/..." options) when it
+    was repeated, else its run."""
     chosen = None
     for run in runs(document):
-        if run.get("run_name", run["name"]) != name and run["name"] != name:
+        if run.get("run_name", run["name"]).split("/")[0] != name:
             continue
         if run.get("aggregate_name") == "median":
             return run
@@ -131,8 +132,8 @@ out("| Figure | Value | Budget | |")
 out("|---|---|---|---|")
 show = median_of(game_doc, "BM_NullFrameDuring243LineWinShow")
 reels = median_of(game_doc, "BM_NullFrameWhileReelsTurn")
-rest_gl = median_of(game_doc, "BM_GLDrawCallsAtRest/iterations:20/real_time") or median_of(game_doc, "BM_GLDrawCallsAtRest")
-show_gl = median_of(game_doc, "BM_GLDrawCallsDuring243LineWinShow/iterations:20/real_time") or median_of(game_doc, "BM_GLDrawCallsDuring243LineWinShow")
+rest_gl = median_of(game_doc, "BM_GLDrawCallsAtRest")
+show_gl = median_of(game_doc, "BM_GLDrawCallsDuring243LineWinShow")
 if show:
     value = in_ms(show)
     ok = value <= WIN_SHOW_BUDGET_MS
@@ -205,7 +206,7 @@ out("## Start and record")
 out("")
 out("| Figure | Value | Budget | |")
 out("|---|---|---|---|")
-cold = median_of(load("cold.json"), "BM_ColdStartToFirstFrame/iterations:15/manual_time")
+cold = median_of(load("cold.json"), "BM_ColdStartToFirstFrame")
 if cold:
     value = in_ms(cold) / 1000
     ok = value <= COLD_START_BUDGET_S
