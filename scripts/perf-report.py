@@ -166,27 +166,34 @@ out("resident set are sampled, on the screen and after it left. A later visit ma
 out("5 % more than the first.")
 out("")
 if memory:
-    out("| Screen | textures first / most later | sprite frames | sounds | RSS MB on screen first / most later | |")
-    out("|---|---|---|---|---|---|")
+    out("| Screen | textures first / most later | sprite frames | sounds | RSS MB first / round 2 / most later | RSS over round 2 | |")
+    out("|---|---|---|---|---|---|---|")
     rss = {}
     for screen in memory["screens"]:
         visits = screen["visits"]
         title = TITLES.get(screen["name"], screen["name"])
         if screen["failed"] or not visits:
-            out(f"| {title} | (the visit failed) | | | | **MISS** |")
+            out(f"| {title} | (the visit failed) | | | | | **MISS** |")
             misses.append(f"{title}: a memory round's visit did not come and go")
             continue
-        first, later = visits[0]["on"], visits[1:] or visits
+        first, later = visits[0], visits[1:] or visits
 
         def most(key):
             return max(max(v["on"][key], v["after"][key]) for v in later)
 
-        held = all(most(k) <= max(first[k], visits[0]["after"][k]) * 1.05
-                   for k in ("textures", "spriteFrames", "effects", "rssKb"))
-        if not held:
-            misses.append(f"{title}: grows over its first visit")
-        out(f"| {title} | {first['textures']} / {most('textures')} | {first['spriteFrames']} / {most('spriteFrames')} "
-            f"| {first['effects']} / {most('effects')} | {first['rssKb'] / 1024:.0f} / {most('rssKb') / 1024:.0f} | {verdict(held)} |")
+        def first_of(key):
+            return max(first["on"][key], first["after"][key])
+
+        grown = [k for k in ("textures", "spriteFrames", "effects", "rssKb")
+                 if most(k) > first_of(k) * 1.05]
+        if grown:
+            misses.append(f"{title}: later visits hold more than 5 % over the first "
+                          f"({', '.join(grown)})")
+        second = max(later[0]["on"]["rssKb"], later[0]["after"]["rssKb"])
+        over_second = 100.0 * (most("rssKb") - second) / second
+        out(f"| {title} | {first_of('textures')} / {most('textures')} | {first_of('spriteFrames')} / {most('spriteFrames')} "
+            f"| {first_of('effects')} / {most('effects')} | {first_of('rssKb') / 1024:.0f} / {second / 1024:.0f} / {most('rssKb') / 1024:.0f} "
+            f"| {over_second:+.0f} % | {verdict(not grown)} |")
         rss[screen["name"]] = visits[-1]["on"]["rssKb"] / 1024
     out("")
     out("| Resident set after the rounds | MB | Budget | |")
