@@ -19,6 +19,4 @@ struct ResourceCounts {
     bool within(const ResourceCounts& first, double fraction, bool withMemory) const;
     // {"textures":N,"spriteFrames":N,"effects":N,"rssKb":N}
     std::string toJson() const;
-
-    constexpr bool operator==(const ResourceCounts& other) const = default;
 };

@@ -110,12 +110,19 @@ bool enterOverGame(HeadlessSession& session, const std::function<void(GameScene&
     return waitForChild(session, name);
 }
 
+// Removes the layer, as its close button does.
+std::function<bool(HeadlessSession&)> removal(const char* name) {
+    return [name](HeadlessSession& session) {
+        if (engine::Node* layer = child(session, name)) {
+            layer->removeFromParent();
+        }
+        session.stepFrame();
+        return child(session, name) == nullptr;
+    };
+}
+
 bool closeAndLeaveGame(HeadlessSession& session, const char* name) {
-    if (engine::Node* layer = child(session, name)) {
-        layer->removeFromParent();
-    }
-    session.stepFrame();
-    return leaveGame(session);
+    return removal(name)(session) && leaveGame(session);
 }
 
 bool enterLogin(HeadlessSession& session) {
@@ -134,23 +141,17 @@ ScreenVisit popup(const char* name, const std::function<engine::Node*()>& create
                 session.runningScene()->addChild(create());
                 return waitForChild(session, name);
             },
-            [name](HeadlessSession& session) {
-                if (engine::Node* layer = child(session, name)) {
-                    layer->removeFromParent();
-                }
-                session.stepFrame();
-                return child(session, name) == nullptr;
-            }};
+            removal(name)};
 }
 
-// A screen opened by its static `load` (a request first) and closed by removal.
+// A screen opened by its static `load` (a request first).
 ScreenVisit loaded(const char* name, const std::function<void()>& load) {
-    ScreenVisit visit = popup(name, [] { return nullptr; });
-    visit.enter = [name, load](HeadlessSession& session) {
-        load();
-        return waitForChild(session, name);
-    };
-    return visit;
+    return {name,
+            [name, load](HeadlessSession& session) {
+                load();
+                return waitForChild(session, name);
+            },
+            removal(name)};
 }
 
 ScreenVisit statusPage() {
