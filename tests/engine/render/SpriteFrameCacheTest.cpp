@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/files/TemporaryDirectory.h"
@@ -110,6 +111,23 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetFreesItsTextureOnceNothingShowsIt) {
     EXPECT_EQ(textures.getTextureCount(), before + 1) << "a sprite on screen still draws it";
     shown = nullptr;
     textures.removeReleasedTextures();
+    EXPECT_EQ(textures.getTextureCount(), before);
+}
+
+TEST_F(SpriteFrameCacheTest, AReleasedSheetsTextureGoesAfterTheFrameItsLastSpriteLeft) {
+    TextureCache& textures = *TextureCache::getInstance();
+    const std::size_t before = textures.getTextureCount();
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    Scene* scene = harness().runScene(Scene::create());
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    scene->addChild(sprite);
+    harness().stepFrames(1);
+
+    // As a screen does when it leaves: its sheet first, then its nodes.
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    sprite->removeFromParent();
+    EXPECT_EQ(textures.getTextureCount(), before + 1);
+    harness().stepFrames(1);
     EXPECT_EQ(textures.getTextureCount(), before);
 }
 
