@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/InstalledService.h"
@@ -45,6 +46,9 @@ public:
     virtual void preloadEffect(const std::string& file) = 0;
     // Stops every sound of the effect and frees it.
     virtual void unloadEffect(const std::string& file) = 0;
+    // The effects held in memory (preloaded, or loaded by a play), so that a screen's release
+    // of its sounds can be checked.
+    virtual std::size_t getLoadedEffectCount() const = 0;
 
     // Stops music and effects and frees everything loaded; the service stays usable.
     virtual void end() = 0;

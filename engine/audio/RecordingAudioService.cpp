@@ -64,6 +64,7 @@ unsigned RecordingAudioService::playEffect(const std::string& file, bool loop, f
     call.gain = gain;
     call.effectId = nextEffectId_++;
     soundingEffects_.emplace(call.effectId, file);
+    loadedEffects_.insert(file);
     return call.effectId;
 }
 
@@ -85,15 +86,18 @@ void RecordingAudioService::resumeAllEffects() {
 void RecordingAudioService::stopAllEffects() {
     record(Operation::StopAllEffects);
     soundingEffects_.clear();
+    loadedEffects_.clear();
 }
 
 void RecordingAudioService::preloadEffect(const std::string& file) {
     record(Operation::PreloadEffect, file);
+    loadedEffects_.insert(file);
 }
 
 void RecordingAudioService::unloadEffect(const std::string& file) {
     record(Operation::UnloadEffect, file);
     std::erase_if(soundingEffects_, [&file](const auto& entry) { return entry.second == file; });
+    loadedEffects_.erase(file);
 }
 
 void RecordingAudioService::end() {
@@ -102,6 +106,7 @@ void RecordingAudioService::end() {
     musicPaused_ = false;
     effectsPaused_ = false;
     soundingEffects_.clear();
+    loadedEffects_.clear();
 }
 
 std::vector<AudioCall> RecordingAudioService::callsOf(Operation operation) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     void stopAllEffects() override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
+    // As a real service: an effect is loaded by its preload or its first play.
+    std::size_t getLoadedEffectCount() const override { return loadedEffects_.size(); }
     void end() override;
 
     const std::vector<AudioCall>& calls() const { return calls_; }
@@ -58,6 +61,7 @@ private:
     unsigned nextEffectId_ = 1;
     // The file of every effect still sounding, by identifier.
     std::map<unsigned, std::string> soundingEffects_;
+    std::set<std::string> loadedEffects_;
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ public:
     void stopAllEffects() override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
+    std::size_t getLoadedEffectCount() const override { return effects_.size(); }
     void end() override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -112,6 +113,7 @@ void Director::mainLoop(float dt) {
     deferSceneChange_ = false;
     applyPendingScene();
     AutoreleasePool::current().drain();
+    TextureCache::getInstance()->removeReleasedTextures();
     ++totalFrames_;
 }
 

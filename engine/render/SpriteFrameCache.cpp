@@ -193,10 +193,19 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (sheet == sheets_.end()) {
         return;
     }
+    RefPtr<Texture2D> texture;
     for (const std::string& name : sheet->second) {
-        frames_.erase(name);
+        const auto frame = frames_.find(name);
+        if (frame != frames_.end()) {
+            texture = frame->second->getTexture();
+            frames_.erase(frame);
+        }
     }
     sheets_.erase(sheet);
+    // The screen's own sprites may still show the picture while it leaves.
+    if (texture) {
+        TextureCache::getInstance()->removeTextureWhenUnused(texture.get());
+    }
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -28,7 +28,8 @@ public:
     // The same with the texture given.
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
-    // Removes the frames a sheet added.
+    // Removes the frames a sheet added; its texture leaves the TextureCache once nothing (no
+    // sprite still shown) holds it.
     void removeSpriteFramesFromFile(const std::string& plist);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

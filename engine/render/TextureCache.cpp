@@ -33,6 +33,7 @@ std::string TextureCache::keyFor(const std::string& name) const {
 Texture2D* TextureCache::addImage(const std::string& filename) {
     const std::string key = keyFor(filename);
     if (const auto found = textures_.find(key); found != textures_.end()) {
+        released_.erase(key);
         return found->second.get();
     }
     Texture2D* texture = Texture2D::createWithFile(key);
@@ -65,6 +66,29 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+void TextureCache::removeTextureWhenUnused(Texture2D* texture) {
+    for (const auto& [key, cached] : textures_) {
+        if (cached == texture) {
+            released_.insert(key);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeReleasedTextures() {
+    std::erase_if(released_, [this](const std::string& key) {
+        const auto found = textures_.find(key);
+        if (found == textures_.end()) {
+            return true;
+        }
+        if (found->second->referenceCount() > 1) {
+            return false;
+        }
+        textures_.erase(found);
+        return true;
+    });
 }
 
 void TextureCache::removeAllTextures() {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/EncryptedTextureCodec.h"
@@ -29,6 +30,12 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
     void removeUnusedTextures();
+    // Marks a texture its owner let go of (a released sprite sheet's): it leaves the cache once
+    // nothing else holds it, which `removeReleasedTextures` checks; loading it again first
+    // keeps it.
+    void removeTextureWhenUnused(Texture2D* texture);
+    // The Director calls this after each frame's pool drain.
+    void removeReleasedTextures();
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
@@ -40,6 +47,8 @@ private:
     std::string keyFor(const std::string& name) const;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    // Keys of the textures marked by removeTextureWhenUnused.
+    std::unordered_set<std::string> released_;
 };
 
 }  // namespace engine

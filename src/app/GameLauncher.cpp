@@ -11,10 +11,14 @@
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
 #include "app/LoadingScene.h"
+#include "app/LoginTourSteps.h"
+#include "app/MemoryRounds.h"
 #include "app/RecordPrinter.h"
 #include "app/RecordSaveLoop.h"
+#include "app/ScreenVisits.h"
 #include "engine/app/SdlView.h"
 #include "engine/app/View.h"
+#include "engine/audio/SdlAudioService.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/social/BrowserSocialLogin.h"
@@ -37,6 +41,9 @@ int GameLauncher::run() {
     if (options_.headless) {
         if (!prepare()) {
             return 1;
+        }
+        if (options_.memoryRounds > 0) {
+            return playMemoryRounds();
         }
         return options_.tourDirectory ? playTour() : runUntilFirstFrame();
     }
@@ -179,6 +186,31 @@ int GameLauncher::runUntilFirstFrame() {
             std::fprintf(stderr, "slots: no first frame: %s\n", error.c_str());
         }
     }
+    server_.stop();
+    return status;
+}
+
+int GameLauncher::playMemoryRounds() {
+    // The visits need no browser: a --social-name installed one already.
+    if (!engine::SocialLogin::hasCurrent()) {
+        engine::NamedSocialLogin::install(LoginTourSteps::kSocialName);
+    }
+    engine::SdlAudioService audio;
+    engine::AudioService::setCurrent(&audio);
+    int status = 1;
+    {
+        HeadlessSession session;
+        std::string error;
+        MemoryRounds rounds(ScreenVisits::all(), options_.memoryRounds);
+        if (!session.start(error) || !ScreenVisits::reachLobby(session)) {
+            std::fprintf(stderr, "slots: no lobby for the memory rounds: %s\n", error.c_str());
+        } else {
+            const bool played = rounds.run(session);
+            std::fputs(rounds.toJson().c_str(), stdout);
+            status = played && rounds.held(true) ? 0 : 1;
+        }
+    }
+    engine::AudioService::setCurrent(nullptr);
     server_.stop();
     return status;
 }

@@ -7,9 +7,10 @@
 
 // The desktop program: applies the command line (language, data directory), starts the
 // embedded reference server unless another server was named, and then plays in the "Slots"
-// window, plays the headless tour, or stops at the first drawn frame for the cold-start
-// benchmark. The server stops when the game ends. The headless record tools (save loop,
-// record print) work on the data directory's store alone, without a server or a view.
+// window, plays the headless tour, stops at the first drawn frame for the cold-start
+// benchmark, or plays the memory rounds. The server stops when the game ends. The headless
+// record tools (save loop, record print) work on the data directory's store alone, without a
+// server or a view.
 class GameLauncher {
 public:
     explicit GameLauncher(LaunchOptions options);
@@ -33,6 +34,8 @@ private:
     int playInWindow();
     int playTour();
     int runUntilFirstFrame();
+    // With SDL_mixer on its silent driver, so that the sounds the screens load count.
+    int playMemoryRounds();
 
     LaunchOptions options_;
     EmbeddedServer server_;

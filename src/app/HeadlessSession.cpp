@@ -26,16 +26,16 @@ double millisecondsSince(WallClock::time_point start) {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(UnixTime unixTime) : unixTime_(unixTime) {}
+HeadlessSession::HeadlessSession(UnixTime unixTime, engine::HeadlessView::Rendering rendering)
+    : unixTime_(unixTime), rendering_(rendering) {}
 
 HeadlessSession::~HeadlessSession() {
     tearDown();
 }
 
 bool HeadlessSession::start(std::string& error) {
-    engine::HeadlessView* view =
-        engine::HeadlessView::create({static_cast<float>(kWidth), static_cast<float>(kHeight)},
-                                     engine::HeadlessView::Rendering::OffscreenGL);
+    engine::HeadlessView* view = engine::HeadlessView::create(
+        {static_cast<float>(kWidth), static_cast<float>(kHeight)}, rendering_);
     if (!view) {
         error = "no off-screen OpenGL context (EGL surfaceless) could be made";
         return false;
@@ -77,6 +77,7 @@ void HeadlessSession::drawInto(engine::Scene& scene) {
     pass.pointSize = engine::Director::getInstance()->getWinSize();
     pass.clearColor = engine::Color4F{0.0f, 0.0f, 0.0f, 1.0f};
     const engine::FrameStats stats = engine::Renderer::getInstance()->render(scene, pass);
+    lastDrawCalls_ = stats.drawCalls;
     drawCallsMax_ = std::max(drawCallsMax_, stats.drawCalls);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/CountingHttpClient.h"
 #include "app/GameApplication.h"
+#include "engine/app/HeadlessView.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
@@ -21,7 +22,8 @@ class Node;
 class Scene;
 }  // namespace engine
 
-// The real game without a window: a 1366 x 768 off-screen OpenGL view (EGL surfaceless), the
+// The real game without a window: a 1366 x 768 off-screen OpenGL view (EGL surfaceless), or a
+// view on the null backend (no pictures; for runs that measure the engine's own work), the
 // virtual frame clock moved 1/60 s per frame, every frame drawn into an off-screen target, and
 // the libcurl client behind a counter. Frames are stepped by the caller (the tour, the
 // cold-start probe). While a request waits for its answer the frame clock stands still, so that
@@ -45,7 +47,9 @@ public:
     using ForceSpins = std::function<bool(const std::string& idCode, int gid,
                                           const std::string& symbols, int times)>;
 
-    explicit HeadlessSession(UnixTime unixTime = UnixTime::System);
+    explicit HeadlessSession(
+        UnixTime unixTime = UnixTime::System,
+        engine::HeadlessView::Rendering rendering = engine::HeadlessView::Rendering::OffscreenGL);
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -77,6 +81,9 @@ public:
     // Wall milliseconds of every frame so far, and the most draw calls of one frame.
     const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
     std::size_t drawCallsMax() const { return drawCallsMax_; }
+    // The draw calls of the last drawn frame; the most since the last reset.
+    std::size_t lastDrawCalls() const { return lastDrawCalls_; }
+    void resetDrawCallsMax() { drawCallsMax_ = 0; }
 
     void setForceSpins(ForceSpins forceSpins) { forceSpins_ = std::move(forceSpins); }
     // False when no server takes forced spins.
@@ -91,6 +98,7 @@ private:
     void tearDown();
 
     UnixTime unixTime_;
+    engine::HeadlessView::Rendering rendering_;
     bool drawing_ = true;
     ForceSpins forceSpins_;
     engine::VirtualFrameClock clock_;
@@ -102,5 +110,6 @@ private:
     engine::RenderTargetId frameTarget_ = 0;
     std::vector<double> frameMilliseconds_;
     std::size_t drawCallsMax_ = 0;
+    std::size_t lastDrawCalls_ = 0;
     bool started_ = false;
 };

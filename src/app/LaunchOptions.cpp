@@ -34,15 +34,20 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
     app.add_flag("--show-record", options.showRecord,
                  "Print the player record as the game loads it, with its digest's state")
         ->needs(headless);
+    app.add_option("--memory-rounds", options.memoryRounds,
+                   "Enter and leave every screen N times; print the caches after each visit")
+        ->check(CLI::PositiveNumber)
+        ->needs(headless);
     try {
         app.parse(argc, argv);
         const int runs =
             static_cast<int>(!tourDirectory.empty()) + static_cast<int>(options.untilFirstFrame) +
-            static_cast<int>(options.recordSaveLoop) + static_cast<int>(options.showRecord);
+            static_cast<int>(options.memoryRounds > 0) + static_cast<int>(options.recordSaveLoop) +
+            static_cast<int>(options.showRecord);
         if (options.headless && runs != 1) {
             throw CLI::ValidationError("--headless",
                                        "needs one of --tour DIR, --until-first-frame, "
-                                       "--record-save-loop, --show-record");
+                                       "--memory-rounds N, --record-save-loop, --show-record");
         }
     } catch (const CLI::ParseError& error) {
         options.exitCode = app.exit(error);

@@ -26,6 +26,9 @@ struct LaunchOptions {
     // or print it as the game loads it (RecordPrinter); no server, no view.
     bool recordSaveLoop = false;
     bool showRecord = false;
+    // With `headless`: enter and leave every screen this many rounds and print what the
+    // engine's caches and the process held after each visit (MemoryRounds, as JSON).
+    int memoryRounds = 0;
     // Signs in to the social network with the development identity provider under this name,
     // without a browser (headless runs, the tour); empty means the browser's sign-in.
     std::string socialName;
@@ -33,9 +36,9 @@ struct LaunchOptions {
     std::optional<int> exitCode;
 
     // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh] [--social-name NAME]
-    // [--headless (--tour DIR | --until-first-frame | --record-save-loop | --show-record)]`; the
-    // data directory defaults to $XDG_DATA_HOME/slots, else ~/.local/share/slots (for the tour:
-    // DIR/data, emptied first).
+    // [--headless (--tour DIR | --until-first-frame | --memory-rounds N | --record-save-loop |
+    // --show-record)]`; the data directory defaults to $XDG_DATA_HOME/slots, else
+    // ~/.local/share/slots (for the tour: DIR/data, emptied first).
     static LaunchOptions parse(int argc, char** argv);
     static std::string defaultDataDirectory();
 };

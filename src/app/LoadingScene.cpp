@@ -3,6 +3,7 @@
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "ui/CommonUtils.h"
@@ -69,6 +70,9 @@ void LoadingScene::doLoading(float /*dt*/) {
         engine::Log::error("scene", "a loading scene was shown without a loading function");
         return;
     }
+    // The scene that left is gone by now: the pictures only it showed go before the next scene
+    // loads its own.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     loadFunction();
     if (!nextScene) {
         engine::Log::error("scene",

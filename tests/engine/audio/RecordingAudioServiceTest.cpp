@@ -74,6 +74,19 @@ TEST(RecordingAudioServiceTest, EffectsSoundUntilStoppedUnloadedOrEnded) {
     EXPECT_EQ(audio.callsOf(Operation::PlayEffect).size(), 3u);
 }
 
+TEST(RecordingAudioServiceTest, CountsLoadedEffectsAsARealServiceDoes) {
+    RecordingAudioService audio;
+    audio.preloadEffect("a.mp3");
+    audio.playEffect("a.mp3", false, 1.0f, 0.0f, 1.0f);
+    audio.playEffect("b.mp3", false, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(audio.getLoadedEffectCount(), 2u);
+    audio.unloadEffect("a.mp3");
+    audio.unloadEffect("never-loaded.mp3");
+    EXPECT_EQ(audio.getLoadedEffectCount(), 1u);
+    audio.end();
+    EXPECT_EQ(audio.getLoadedEffectCount(), 0u);
+}
+
 TEST(RecordingAudioServiceTest, VolumesAreKeptWithinZeroAndOne) {
     RecordingAudioService audio;
     audio.setBackgroundMusicVolume(1.5f);

@@ -95,6 +95,20 @@ TEST_F(SdlAudioServiceTest, UnloadingStopsTheEffectsSounds) {
     EXPECT_NE(audio.playEffect(tone_, false, 1.0f, 0.0f, 1.0f), 0u) << "loads again on demand";
 }
 
+TEST_F(SdlAudioServiceTest, CountsTheEffectsHeldUntilUnloadedOrEnded) {
+    SdlAudioService audio;
+    const std::string other = directory_ / "other.wav";
+    writeToneWav(other, 0.5);
+    audio.preloadEffect(tone_);
+    audio.preloadEffect(tone_);
+    audio.playEffect(other, false, 1.5f, 0.0f, 1.0f);
+    EXPECT_EQ(audio.getLoadedEffectCount(), 2u) << "a preload and a first play load one each";
+    audio.unloadEffect(tone_);
+    EXPECT_EQ(audio.getLoadedEffectCount(), 1u);
+    audio.end();
+    EXPECT_EQ(audio.getLoadedEffectCount(), 0u);
+}
+
 TEST_F(SdlAudioServiceTest, EachMissingSoundIsOneLineAndPlaysNothing) {
     SdlAudioService audio;
     const std::string missing = directory_ / "missing.wav";

@@ -1,7 +1,11 @@
 #include <filesystem>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/files/TemporaryDirectory.h"
@@ -92,6 +96,51 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetRemovesItsFramesOnly) {
     EXPECT_EQ(cache().getSpriteFrameByName("packed-alias.png"), nullptr);
     EXPECT_NE(cache().getSpriteFrameByName("own.png"), nullptr);
     EXPECT_FALSE(cache().isSpriteFramesWithFileLoaded("sheet.plist"));
+}
+
+TEST_F(SpriteFrameCacheTest, RemovingASheetFreesItsTextureOnceNothingShowsIt) {
+    TextureCache& textures = *TextureCache::getInstance();
+    const std::size_t before = textures.getTextureCount();
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    RefPtr<Sprite> shown = Sprite::createWithSpriteFrameName("plain.png");
+    AutoreleasePool::current().drain();
+    ASSERT_EQ(textures.getTextureCount(), before + 1);
+
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    textures.removeReleasedTextures();
+    EXPECT_EQ(textures.getTextureCount(), before + 1) << "a sprite on screen still draws it";
+    shown = nullptr;
+    textures.removeReleasedTextures();
+    EXPECT_EQ(textures.getTextureCount(), before);
+}
+
+TEST_F(SpriteFrameCacheTest, AReleasedSheetsTextureGoesAfterTheFrameItsLastSpriteLeft) {
+    TextureCache& textures = *TextureCache::getInstance();
+    const std::size_t before = textures.getTextureCount();
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    Scene* scene = harness().runScene(Scene::create());
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    scene->addChild(sprite);
+    harness().stepFrames(1);
+
+    // As a screen does when it leaves: its sheet first, then its nodes.
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    sprite->removeFromParent();
+    EXPECT_EQ(textures.getTextureCount(), before + 1);
+    harness().stepFrames(1);
+    EXPECT_EQ(textures.getTextureCount(), before);
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetLoadedAgainKeepsTheTextureItsReleaseMarked) {
+    TextureCache& textures = *TextureCache::getInstance();
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    AutoreleasePool::current().drain();
+    const std::size_t loaded = textures.getTextureCount();
+    cache().removeSpriteFramesFromFile("sheet.plist");
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheet.plist"));
+    textures.removeReleasedTextures();
+    EXPECT_EQ(textures.getTextureCount(), loaded);
+    EXPECT_NE(Sprite::createWithSpriteFrameName("plain.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, MissingSheetOrTextureFailsAndAddsNothing) {

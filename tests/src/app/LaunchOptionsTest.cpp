@@ -57,6 +57,13 @@ TEST(LaunchOptionsTest, TheHeadlessRecordToolsWorkOnTheGivenDataDirectory) {
     EXPECT_EQ(show.dataDirectory, LaunchOptions::defaultDataDirectory());
 }
 
+TEST(LaunchOptionsTest, MemoryRoundsAreAHeadlessRunOfTheirOwn) {
+    const LaunchOptions options = parse({"--headless", "--memory-rounds", "10"});
+    ASSERT_FALSE(options.exitCode);
+    EXPECT_EQ(options.memoryRounds, 10);
+    EXPECT_FALSE(options.tourDirectory);
+}
+
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
     const std::vector<std::vector<std::string>> refused = {
         {"--language", "fr"},
@@ -67,6 +74,9 @@ TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
         {"--show-record"},
         {"--headless", "--record-save-loop", "--show-record"},
         {"--headless", "--tour", "/tmp/t", "--record-save-loop"},
+        {"--memory-rounds", "10"},
+        {"--headless", "--memory-rounds", "0"},
+        {"--headless", "--memory-rounds", "3", "--show-record"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         const LaunchOptions options = parse(arguments);
