@@ -28,6 +28,7 @@ private:
     void installSocialLogin() const;
     int playInWindow();
     int playTour();
+    int playFaultTour();
     int runUntilFirstFrame();
 
     LaunchOptions options_;

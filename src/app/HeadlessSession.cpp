@@ -63,10 +63,21 @@ bool HeadlessSession::start(std::string& error) {
 
     curl_ = std::make_unique<engine::CurlHttpClient>(director.getMainThreadQueue());
     countingHttp_ = std::make_unique<CountingHttpClient>(*curl_);
+    if (readTimeout_) {
+        countingHttp_->setReadTimeout(*readTimeout_);
+    }
+    countingHttp_->setObserver(httpObserver_);
     engine::HttpClient::setCurrent(countingHttp_.get());
     application_ = std::make_unique<GameApplication>();
     application_->initGLContextAttrs();
     return application_->applicationDidFinishLaunching();
+}
+
+void HeadlessSession::setHttpObserver(CountingHttpClient::Observer observer) {
+    httpObserver_ = std::move(observer);
+    if (countingHttp_) {
+        countingHttp_->setObserver(httpObserver_);
+    }
 }
 
 void HeadlessSession::drawInto(engine::Scene& scene) {
@@ -94,12 +105,15 @@ void HeadlessSession::stepFrame() {
     if (drawing_) {
         frameMilliseconds_.push_back(millisecondsSince(start));
     }
+    if (frameObserver_) {
+        frameObserver_();
+    }
 }
 
 bool HeadlessSession::runUndrawnUntil(const std::function<bool()>& done, double wallSeconds) {
     drawing_ = false;
     const bool held = runUntil(done, wallSeconds);
-    drawing_ = true;
+    drawing_ = drawingWanted_;
     return held;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,15 @@ public:
     const std::vector<double>& frameMilliseconds() const { return frameMilliseconds_; }
     std::size_t drawCallsMax() const { return drawCallsMax_; }
 
+    // Whether frames are drawn at all (runs that take no pictures need not draw); from now on.
+    void setDrawing(bool drawing) { drawing_ = drawingWanted_ = drawing; }
+    // Runs at the end of every frame, after the Director's.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+    // The read time-out of the HTTP client (its whole exchange); before start().
+    void setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
+    // Told of every request and exchange, from the first handshake of start() on.
+    void setHttpObserver(CountingHttpClient::Observer observer);
+
     void setForceSpins(ForceSpins forceSpins) { forceSpins_ = std::move(forceSpins); }
     // False when no server takes forced spins.
     bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times) {
@@ -92,6 +103,10 @@ private:
 
     UnixTime unixTime_;
     bool drawing_ = true;
+    bool drawingWanted_ = true;
+    std::function<void()> frameObserver_;
+    std::optional<std::chrono::milliseconds> readTimeout_;
+    CountingHttpClient::Observer httpObserver_;
     ForceSpins forceSpins_;
     engine::VirtualFrameClock clock_;
     engine::VirtualUnixClock unixClock_{kVirtualUnixStartSeconds * 1000};
