@@ -1,6 +1,7 @@
 #include "server/http/FaultInjector.h"
 
 #include <charconv>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -30,15 +31,16 @@ std::optional<std::int64_t> decimal(std::string_view text) {
     return value;
 }
 
-// The answer member a spoilt-echo fault changes.
-const char* echoedMember(FaultKind kind) {
+// The answer members a spoilt-echo fault changes: a foreign player is named by "uid", and by
+// "me" in the answers that echo the request's "me".
+std::vector<const char*> echoedMembers(FaultKind kind) {
     switch (kind) {
         case FaultKind::ForeignDid:
-            return "did";
+            return {"did"};
         case FaultKind::ForeignUid:
-            return "uid";
+            return {"uid", "me"};
         default:
-            return "lt";
+            return {"lt"};
     }
 }
 
@@ -157,7 +159,6 @@ std::string FaultInjector::garbage(GarbageForm form) const {
 
 std::string FaultInjector::spoilEcho(const FaultRule& rule, std::string_view endpoint,
                                      std::string_view body, const RequestOrigin& origin) {
-    const char* member = echoedMember(rule.kind);
     const std::string sealed = dispatcher_.rehearse(endpoint, body, origin);
     const auto text = codec_.openAnswer(sealed);
     if (!text) {
@@ -165,19 +166,25 @@ std::string FaultInjector::spoilEcho(const FaultRule& rule, std::string_view end
     }
     rapidjson::Document answer;
     answer.Parse(text->c_str());
-    const auto echo = answer.FindMember(member);
-    std::optional<std::string> replacement;
-    if (echo != answer.MemberEnd() && echo->value.IsString()) {
-        replacement = spoilt(rule, echo->value.GetString());
+    bool spoiltAny = false;
+    for (const char* member : echoedMembers(rule.kind)) {
+        const auto echo = answer.FindMember(member);
+        if (echo == answer.MemberEnd() || !echo->value.IsString()) {
+            continue;
+        }
+        const std::optional<std::string> replacement = spoilt(rule, echo->value.GetString());
+        if (replacement) {
+            echo->value.SetString(replacement->c_str(),
+                                  static_cast<rapidjson::SizeType>(replacement->size()),
+                                  answer.GetAllocator());
+            spoiltAny = true;
+        }
     }
-    if (!replacement) {
+    if (!spoiltAny) {
         logger_.warning("fault_not_applicable", {{"endpoint", std::string(endpoint.substr(0, 40))},
                                                  {"fault", rule.text()}});
         return codec_.seal(Answer::fail("").json());
     }
-    echo->value.SetString(replacement->c_str(),
-                          static_cast<rapidjson::SizeType>(replacement->size()),
-                          answer.GetAllocator());
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     answer.Accept(writer);

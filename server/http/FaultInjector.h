@@ -53,7 +53,7 @@ private:
     std::optional<WebResponse> inject(const FaultRule& rule, std::string_view endpoint,
                                       std::string_view body, const RequestOrigin& origin);
     std::string garbage(GarbageForm form) const;
-    // The rehearsed answer with one echoed member spoilt; a sealed fail when the answer has no
+    // The rehearsed answer with its echoed members spoilt; a sealed fail when the answer has no
     // such member (nothing was committed, so the client must not see an ok).
     std::string spoilEcho(const FaultRule& rule, std::string_view endpoint, std::string_view body,
                           const RequestOrigin& origin);

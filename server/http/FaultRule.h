@@ -17,7 +17,7 @@ enum class FaultKind {
     HttpError,   // nothing processed; the HTTP status `amount` with an empty body
     StaleLt,     // nothing committed; the answer's "lt" echo `amount` seconds in the past
     ForeignDid,  // nothing committed; the answer's "did" echo names another device
-    ForeignUid,  // nothing committed; the answer's "uid" echo names another player
+    ForeignUid,  // nothing committed; the answer's "uid" (and "me") echo names another player
     Lost,        // processed and committed, then the connection cut without the answer
 };
 

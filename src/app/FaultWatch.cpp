@@ -93,7 +93,8 @@ void FaultWatch::observeFrame() {
 
 void FaultWatch::observeExpectedTexts() {
     engine::Scene* scene = session_.runningScene();
-    if (!scene || report_.hits == 0) {
+    // One prescribed text seen is all the check needs.
+    if (!scene || report_.hits == 0 || report_.messageShown()) {
         return;
     }
     std::vector<std::string>& seen = report_.messagesSeen;

@@ -7,6 +7,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
@@ -389,13 +390,16 @@ void BonusLayer::goplay() {
 }
 
 void BonusLayer::sendPlay(const BonusGame::Play& play) {
+    const AnswerEcho::Sent sent = AnswerEcho::now();
     connection_.send("bonus",
-                     {{"uid", Server::getIDCode()},
+                     {{"uid", sent.idCode},
                       {"game", std::to_string(gid_)},
                       {"elems", play.elems},
-                      {"fs", play.free ? "1" : "0"}},
-                     {}, [this, number = play.number](const ScreenConnection::Answer& answer) {
-                         answered(number, answer);
+                      {"fs", play.free ? "1" : "0"},
+                      {"lt", std::to_string(sent.lt)}},
+                     {},
+                     [this, number = play.number, sent](const ScreenConnection::Answer& answer) {
+                         answered(number, answer, sent);
                      });
 }
 
@@ -420,8 +424,10 @@ void BonusLayer::reloadThenPlay() {
         });
 }
 
-void BonusLayer::answered(std::uint64_t play, const ScreenConnection::Answer& answer) {
-    const BonusAnswerReader::PlayAnswer read = BonusAnswerReader::readPlay(answer);
+void BonusLayer::answered(std::uint64_t play, const ScreenConnection::Answer& answer,
+                          const AnswerEcho::Sent& sent) {
+    const BonusAnswerReader::PlayAnswer read =
+        BonusAnswerReader::readPlay(answer, sent, engine::UnixClock::current().nowSeconds());
     if (read.verdict == BonusAnswerReader::Verdict::Played) {
         if (game_.receive(play, read.outcome)) {
             unschedule(kTimeOutKey);
