@@ -10,8 +10,11 @@
 #include "app/HeadlessSession.h"
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "game/SpinWarningLayer.h"
 #include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
 #include "ui/MessageBox.h"
@@ -19,6 +22,10 @@
 namespace {
 
 constexpr const char* kRecordLoad = "loadinfo";
+constexpr const char* kWarningWindow = "Window";
+// Not the tour's own finger, which its steps press and lift within a step.
+constexpr int kPlayerTouchId = 1;
+constexpr int kRetryFrames = 60;
 // The top bar shows coins with two decimals, rounded.
 constexpr double kShownRounding = 0.005;
 
@@ -89,6 +96,28 @@ void FaultWatch::observeFrame() {
     observeMessageBox();
     observeExpectedTexts();
     checkTopBars();
+    retrySpinWarning();
+}
+
+void FaultWatch::retrySpinWarning() {
+    engine::EventDispatcher& events = engine::Director::getInstance()->getEventDispatcher();
+    if (retryPressed_) {
+        events.queueTouch(engine::TouchPhase::Ended, kPlayerTouchId, retryAt_);
+        retryPressed_ = false;
+        return;
+    }
+    engine::Scene* scene = session_.runningScene();
+    engine::Node* warning = scene ? scene->getChildByName(SpinWarningLayer::kName) : nullptr;
+    engine::Node* window = warning ? warning->getChildByName(kWarningWindow) : nullptr;
+    engine::Node* retry = window ? window->getChildByName(SpinWarningLayer::kRetryName) : nullptr;
+    warningFrames_ = stopped_ && retry ? warningFrames_ + 1 : 0;
+    // Pressed once the popup has opened, and again while it stays.
+    if (warningFrames_ == 0 || warningFrames_ % kRetryFrames != 0) {
+        return;
+    }
+    retryAt_ = HeadlessSession::centreOf(*retry);
+    events.queueTouch(engine::TouchPhase::Began, kPlayerTouchId, retryAt_);
+    retryPressed_ = true;
 }
 
 void FaultWatch::observeExpectedTexts() {

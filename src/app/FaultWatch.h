@@ -7,6 +7,7 @@
 #include "app/FaultReport.h"
 #include "app/FaultTourPlan.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
 
 class EmbeddedServer;
 class HeadlessSession;
@@ -20,7 +21,8 @@ class Node;
 // prescribed texts (message box or spin warning) shown from then on; and, on every frame with no
 // request out, whether a top bar shows more coins than the server's record holds now or held at
 // the client's last record load (the tour itself spends coins behind the client's back, and a
-// balance the client loaded did happen). Main thread only.
+// balance the client loaded did happen). Once the fault stopped, it presses "Retry" on a spin
+// warning, as a player would, so that the tour goes on. Main thread only.
 class FaultWatch {
 public:
     FaultWatch(const FaultTourPlan& plan, EmbeddedServer& server, HeadlessSession& session);
@@ -44,6 +46,7 @@ private:
     void observeMessageBox();
     void observeExpectedTexts();
     void checkTopBars();
+    void retrySpinWarning();
     void disarm();
 
     FaultTourPlan plan_;
@@ -57,4 +60,9 @@ private:
     std::optional<double> loadedCoins_;
     // The message box last read, held so that a new box cannot take its address.
     engine::RefPtr<engine::Node> messageBox_;
+    // Frames a spin warning has been up since the fault stopped; a press is lifted the frame
+    // after it went down.
+    int warningFrames_ = 0;
+    bool retryPressed_ = false;
+    engine::Vec2 retryAt_;
 };

@@ -157,14 +157,18 @@ bool HeadlessSession::tap(const std::string& path) {
     if (!node) {
         return false;
     }
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 centre = node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+    const engine::Vec2 centre = centreOf(*node);
     engine::EventDispatcher& events = engine::Director::getInstance()->getEventDispatcher();
     for (const engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
         events.queueTouch(phase, kTouchId, centre);
         stepFrame();
     }
     return true;
+}
+
+engine::Vec2 HeadlessSession::centreOf(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
 }
 
 bool HeadlessSession::screenshot(const std::string& path) const {

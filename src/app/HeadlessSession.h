@@ -12,6 +12,7 @@
 #include "app/CountingHttpClient.h"
 #include "app/GameApplication.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
 #include "engine/render/FrameStats.h"
@@ -71,6 +72,8 @@ public:
     // One finger pressed and lifted on the centre of the node at `path` (two frames); false
     // when there is no such node.
     bool tap(const std::string& path);
+    // Where a tap on `node` lands, in world coordinates.
+    static engine::Vec2 centreOf(const engine::Node& node);
     // Writes the running scene as a PNG of the view's size.
     bool screenshot(const std::string& path) const;
 

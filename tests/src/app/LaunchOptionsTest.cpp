@@ -45,10 +45,25 @@ TEST(LaunchOptionsTest, ATourWithoutADataDirectoryPlaysANewPlayerInsideItsOwnDir
         parse({"--headless", "--tour", "/tmp/t", "--data-dir", "/tmp/d"}).freshDataDirectory);
 }
 
+TEST(LaunchOptionsTest, AFaultCellIsATourWithTheFaultAndTheReadTimeOut) {
+    const LaunchOptions cell = parse({"--headless", "--tour", "/tmp/t", "--fault", "spin:delay",
+                                      "--fault-read-timeout", "2500"});
+    ASSERT_FALSE(cell.exitCode);
+    EXPECT_EQ(cell.fault, "spin:delay");
+    EXPECT_EQ(cell.faultReadTimeoutMs, 2500);
+    EXPECT_EQ(parse({"--headless", "--tour", "/tmp/t"}).fault, "");
+}
+
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
     const std::vector<std::vector<std::string>> refused = {
-        {"--language", "fr"},    {"--tour", "/tmp/t"}, {"--headless"},
-        {"--until-first-frame"}, {"--volume", "3"},
+        {"--language", "fr"},
+        {"--tour", "/tmp/t"},
+        {"--headless"},
+        {"--until-first-frame"},
+        {"--volume", "3"},
+        {"--headless", "--until-first-frame", "--fault", "spin:close"},
+        {"--headless", "--tour", "/tmp/t", "--fault-read-timeout", "2000"},
+        {"--headless", "--tour", "/tmp/t", "--fault", "spin:close", "--fault-read-timeout", "10"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         const LaunchOptions options = parse(arguments);
