@@ -1,6 +1,7 @@
 #include "server/http/FaultInjector.h"
 
 #include <charconv>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -14,7 +15,7 @@
 namespace server {
 namespace {
 
-constexpr std::string_view kForeignDevicePrefix = "foreign-";
+constexpr std::string_view kForeignPrefix = "foreign-";
 
 // A uniform draw in [0, 1) from the top 53 bits, the same on every standard library.
 double unitDraw(std::mt19937_64& random) {
@@ -30,10 +31,23 @@ std::optional<std::int64_t> decimal(std::string_view text) {
     return value;
 }
 
+// The answer members a spoilt-echo fault changes: a foreign player is named by "uid", and by
+// "me" in the answers that echo the request's "me".
+std::vector<const char*> echoedMembers(FaultKind kind) {
+    switch (kind) {
+        case FaultKind::ForeignDid:
+            return {"did"};
+        case FaultKind::ForeignUid:
+            return {"uid", "me"};
+        default:
+            return {"lt"};
+    }
+}
+
 // The echo as the fault spoils it, or nothing when it cannot be spoilt.
 std::optional<std::string> spoilt(const FaultRule& rule, std::string_view echo) {
-    if (rule.kind == FaultKind::ForeignDid) {
-        return std::string(kForeignDevicePrefix) + std::string(echo);
+    if (rule.kind != FaultKind::StaleLt) {
+        return std::string(kForeignPrefix) + std::string(echo);
     }
     const auto clientTime = decimal(echo);
     if (!clientTime) {
@@ -58,7 +72,7 @@ void FaultInjector::setRules(const std::vector<FaultRule>& rules) {
     armed_ = !rules_.empty();
 }
 
-std::optional<std::string> FaultInjector::handle(std::string_view endpoint, std::string_view body,
+std::optional<WebResponse> FaultInjector::handle(std::string_view endpoint, std::string_view body,
                                                  const RequestOrigin& origin) {
     if (armed_) {
         if (const auto rule = draw(endpoint)) {
@@ -67,7 +81,7 @@ std::optional<std::string> FaultInjector::handle(std::string_view endpoint, std:
             return inject(*rule, endpoint, body, origin);
         }
     }
-    return dispatcher_.handle(endpoint, body, origin);
+    return WebResponse::sealed(dispatcher_.handle(endpoint, body, origin));
 }
 
 void FaultInjector::release() {
@@ -99,14 +113,14 @@ std::optional<FaultRule> FaultInjector::draw(std::string_view endpoint) {
     return chosen->rule;
 }
 
-std::optional<std::string> FaultInjector::inject(const FaultRule& rule, std::string_view endpoint,
+std::optional<WebResponse> FaultInjector::inject(const FaultRule& rule, std::string_view endpoint,
                                                  std::string_view body,
                                                  const RequestOrigin& origin) {
     switch (rule.kind) {
         case FaultKind::Delay: {
             std::string answer = dispatcher_.handle(endpoint, body, origin);
             hold(std::chrono::milliseconds(rule.amount));
-            return answer;
+            return WebResponse::sealed(std::move(answer));
         }
         case FaultKind::Hang:
             hold(std::chrono::milliseconds(rule.amount));
@@ -114,12 +128,15 @@ std::optional<std::string> FaultInjector::inject(const FaultRule& rule, std::str
         case FaultKind::Close:
             return std::nullopt;
         case FaultKind::Garbage:
-            return garbage(rule.garbage);
+            return WebResponse::sealed(garbage(rule.garbage));
         case FaultKind::Fail:
-            return codec_.seal(Answer::fail("").json());
+            return WebResponse::sealed(codec_.seal(Answer::fail("").json()));
+        case FaultKind::HttpError:
+            return WebResponse{static_cast<int>(rule.amount), "text/plain", "", {}};
         case FaultKind::StaleLt:
         case FaultKind::ForeignDid:
-            return spoilEcho(rule, endpoint, body, origin);
+        case FaultKind::ForeignUid:
+            return WebResponse::sealed(spoilEcho(rule, endpoint, body, origin));
         case FaultKind::Lost:
             dispatcher_.handle(endpoint, body, origin);
             return std::nullopt;
@@ -142,7 +159,6 @@ std::string FaultInjector::garbage(GarbageForm form) const {
 
 std::string FaultInjector::spoilEcho(const FaultRule& rule, std::string_view endpoint,
                                      std::string_view body, const RequestOrigin& origin) {
-    const char* member = rule.kind == FaultKind::StaleLt ? "lt" : "did";
     const std::string sealed = dispatcher_.rehearse(endpoint, body, origin);
     const auto text = codec_.openAnswer(sealed);
     if (!text) {
@@ -150,19 +166,25 @@ std::string FaultInjector::spoilEcho(const FaultRule& rule, std::string_view end
     }
     rapidjson::Document answer;
     answer.Parse(text->c_str());
-    const auto echo = answer.FindMember(member);
-    std::optional<std::string> replacement;
-    if (echo != answer.MemberEnd() && echo->value.IsString()) {
-        replacement = spoilt(rule, echo->value.GetString());
+    bool spoiltAny = false;
+    for (const char* member : echoedMembers(rule.kind)) {
+        const auto echo = answer.FindMember(member);
+        if (echo == answer.MemberEnd() || !echo->value.IsString()) {
+            continue;
+        }
+        const std::optional<std::string> replacement = spoilt(rule, echo->value.GetString());
+        if (replacement) {
+            echo->value.SetString(replacement->c_str(),
+                                  static_cast<rapidjson::SizeType>(replacement->size()),
+                                  answer.GetAllocator());
+            spoiltAny = true;
+        }
     }
-    if (!replacement) {
+    if (!spoiltAny) {
         logger_.warning("fault_not_applicable", {{"endpoint", std::string(endpoint.substr(0, 40))},
                                                  {"fault", rule.text()}});
         return codec_.seal(Answer::fail("").json());
     }
-    echo->value.SetString(replacement->c_str(),
-                          static_cast<rapidjson::SizeType>(replacement->size()),
-                          answer.GetAllocator());
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     answer.Accept(writer);

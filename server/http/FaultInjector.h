@@ -13,6 +13,7 @@
 
 #include "server/http/FaultRule.h"
 #include "server/http/RequestOrigin.h"
+#include "server/http/WebResponse.h"
 
 namespace protocol {
 class MessageCodec;
@@ -25,7 +26,7 @@ class Logger;
 
 // Stands in front of the Dispatcher and spoils the answers of the endpoints its rules name, so
 // that client tests meet slow, missing, unreadable, refused, stale and foreign answers from a
-// real server. Without rules every request goes straight to the Dispatcher.
+// real server (HTTP errors too). Without rules every request goes straight to the Dispatcher.
 class FaultInjector {
 public:
     // Seeds the draws of "chance=" rules, so that a run meets the same faults again.
@@ -35,8 +36,8 @@ public:
 
     // Replaces the rules (at most one per endpoint name) and restarts their counts.
     void setRules(const std::vector<FaultRule>& rules);
-    // The answer body, or nothing when the connection is to be cut without an answer.
-    std::optional<std::string> handle(std::string_view endpoint, std::string_view body,
+    // The answer, or nothing when the connection is to be cut without one.
+    std::optional<WebResponse> handle(std::string_view endpoint, std::string_view body,
                                       const RequestOrigin& origin);
     // Ends every held connection and delay at once, so that a stopping server does not wait.
     void release();
@@ -49,10 +50,10 @@ private:
 
     // The rule that hits this request, counting it.
     std::optional<FaultRule> draw(std::string_view endpoint);
-    std::optional<std::string> inject(const FaultRule& rule, std::string_view endpoint,
+    std::optional<WebResponse> inject(const FaultRule& rule, std::string_view endpoint,
                                       std::string_view body, const RequestOrigin& origin);
     std::string garbage(GarbageForm form) const;
-    // The rehearsed answer with one echoed member spoilt; a sealed fail when the answer has no
+    // The rehearsed answer with its echoed members spoilt; a sealed fail when the answer has no
     // such member (nothing was committed, so the client must not see an ok).
     std::string spoilEcho(const FaultRule& rule, std::string_view endpoint, std::string_view body,
                           const RequestOrigin& origin);

@@ -10,14 +10,16 @@ namespace {
 
 constexpr std::size_t kMaxEndpointLength = 40;
 
-constexpr std::array<std::pair<std::string_view, FaultKind>, 8> kKindNames{{
+constexpr std::array<std::pair<std::string_view, FaultKind>, 10> kKindNames{{
     {"delay", FaultKind::Delay},
     {"hang", FaultKind::Hang},
     {"close", FaultKind::Close},
     {"garbage", FaultKind::Garbage},
     {"fail", FaultKind::Fail},
+    {"http-error", FaultKind::HttpError},
     {"stale-lt", FaultKind::StaleLt},
     {"foreign-did", FaultKind::ForeignDid},
+    {"foreign-uid", FaultKind::ForeignUid},
     {"lost", FaultKind::Lost},
 }};
 
@@ -96,7 +98,8 @@ bool isEndpointName(std::string_view name) {
 }
 
 bool takesAmount(FaultKind kind) {
-    return kind == FaultKind::Delay || kind == FaultKind::Hang || kind == FaultKind::StaleLt;
+    return kind == FaultKind::Delay || kind == FaultKind::Hang || kind == FaultKind::StaleLt ||
+           kind == FaultKind::HttpError;
 }
 
 // Reads the kind's own parameter into the rule; false when the kind takes none or it is bad.
@@ -133,7 +136,7 @@ std::optional<FaultRule> FaultRule::parse(std::string_view text, std::string& er
     if (!kind || fields.size() > 4) {
         error =
             "a fault is ENDPOINT:KIND[:PARAM][:every=N|:chance=P] with KIND one of delay, "
-            "hang, close, garbage, fail, stale-lt, foreign-did, lost";
+            "hang, close, garbage, fail, http-error, stale-lt, foreign-did, foreign-uid, lost";
         return std::nullopt;
     }
     FaultRule rule = of(std::string(fields[0]), *kind);
@@ -167,6 +170,8 @@ FaultRule FaultRule::of(std::string endpoint, FaultKind kind) {
         rule.amount = kDefaultHangMilliseconds;
     } else if (kind == FaultKind::StaleLt) {
         rule.amount = kMinStaleSeconds;
+    } else if (kind == FaultKind::HttpError) {
+        rule.amount = kDefaultHttpStatus;
     }
     return rule;
 }
@@ -183,6 +188,9 @@ std::optional<std::string> FaultRule::problem() const {
     }
     if (kind == FaultKind::StaleLt && (amount < kMinStaleSeconds || amount > kMaxStaleSeconds)) {
         return "a stale lt lies 61 to 1000000000 seconds in the past";
+    }
+    if (kind == FaultKind::HttpError && (amount < 400 || amount > 599)) {
+        return "an HTTP error is a status from 400 to 599";
     }
     if (every < 1) {
         return "every= takes a whole number of at least 1";

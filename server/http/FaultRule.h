@@ -14,8 +14,10 @@ enum class FaultKind {
     Close,       // nothing processed; the connection cut at once without an answer
     Garbage,     // nothing processed; a body the client cannot open (see GarbageForm)
     Fail,        // nothing processed; the sealed {"status":"fail"}
+    HttpError,   // nothing processed; the HTTP status `amount` with an empty body
     StaleLt,     // nothing committed; the answer's "lt" echo `amount` seconds in the past
     ForeignDid,  // nothing committed; the answer's "did" echo names another device
+    ForeignUid,  // nothing committed; the answer's "uid" (and "me") echo names another player
     Lost,        // processed and committed, then the connection cut without the answer
 };
 
@@ -34,13 +36,15 @@ struct FaultRule {
     static constexpr std::int64_t kMaxDelayMilliseconds = 120'000;
     static constexpr std::int64_t kDefaultHangMilliseconds = 30'000;
     static constexpr std::int64_t kMaxHangMilliseconds = 300'000;
+    static constexpr std::int64_t kDefaultHttpStatus = 500;
     // One second beyond the 60-second window in which the client accepts an echo.
     static constexpr std::int64_t kMinStaleSeconds = 61;
     static constexpr std::int64_t kMaxStaleSeconds = 1'000'000'000;
 
     std::string endpoint;
     FaultKind kind = FaultKind::Fail;
-    // Milliseconds for Delay and Hang, seconds for StaleLt; unused otherwise.
+    // Milliseconds for Delay and Hang, seconds for StaleLt, the status for HttpError; unused
+    // otherwise.
     std::int64_t amount = 0;
     GarbageForm garbage = GarbageForm::NotBase64;
     // The fault hits every `every`-th matching request (1: each one) ...

@@ -53,12 +53,8 @@ std::optional<WebResponse> HttpServer::respond(std::string_view method, std::str
     const std::string_view path = target.substr(0, question);
     PathMatch match;
     if (method == "POST" && std::regex_match(path.begin(), path.end(), match, endpointPattern_)) {
-        auto answer = handler_(std::string_view(match[1].first, match[1].second), request.body,
-                               RequestOrigin(request.peerAddress, request.forwardedFor));
-        if (!answer) {
-            return std::nullopt;
-        }
-        return WebResponse{200, "text/plain", std::move(*answer), {}};
+        return handler_(std::string_view(match[1].first, match[1].second), request.body,
+                        RequestOrigin(request.peerAddress, request.forwardedFor));
     }
     for (const Route& route : routes_) {
         if (route.method != method ||

@@ -24,9 +24,10 @@ class Logger;
 // returns; it knows nothing of the protocol.
 class HttpServer {
 public:
-    // The answer body, or nothing to cut the connection instead of answering. `origin` holds the
-    // connection's remote address ("203.0.113.7", "2001:db8::1") and the X-Forwarded-For header.
-    using RequestHandler = std::function<std::optional<std::string>(
+    // The answer (the protocol's is a 200 whose body is the sealed answer), or nothing to cut the
+    // connection instead of answering. `origin` holds the connection's remote address
+    // ("203.0.113.7", "2001:db8::1") and the X-Forwarded-For header.
+    using RequestHandler = std::function<std::optional<WebResponse>(
         std::string_view endpoint, std::string_view body, const RequestOrigin& origin)>;
     // A plain route beside the protocol: pictures and the development identity provider.
     using WebHandler = std::function<WebResponse(const WebRequest&)>;

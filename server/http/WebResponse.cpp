@@ -11,6 +11,10 @@ WebResponse WebResponse::json(int status, std::string body) {
     return {status, "application/json", std::move(body), {}};
 }
 
+WebResponse WebResponse::sealed(std::string body) {
+    return {200, "text/plain", std::move(body), {}};
+}
+
 WebResponse WebResponse::immutablePng(std::string bytes) {
     return {200,
             "image/png",

@@ -16,6 +16,8 @@ struct WebResponse {
     std::vector<std::pair<std::string, std::string>> headers;
 
     static WebResponse json(int status, std::string body);
+    // A protocol answer: 200 with the sealed answer as plain text.
+    static WebResponse sealed(std::string body);
     // A picture that never changes under its URL.
     static WebResponse immutablePng(std::string bytes);
     static WebResponse redirect(std::string_view location);

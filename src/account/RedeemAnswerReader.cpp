@@ -1,19 +1,6 @@
 #include "account/RedeemAnswerReader.h"
 
-#include "net/SessionAnswers.h"
-
-namespace {
-
-bool echoesRequestTime(const AnswerObject& answer, std::int64_t sentLt, std::int64_t now) {
-    const std::optional<std::int64_t> lt = answer.number<std::int64_t>("lt");
-    if (!lt || *lt != sentLt) {
-        return false;
-    }
-    const std::int64_t drift = now >= *lt ? now - *lt : *lt - now;
-    return drift <= SessionAnswers::kEchoWindowSeconds;
-}
-
-}  // namespace
+#include "net/AnswerEcho.h"
 
 const char* RedeemResult::messageKey() const {
     switch (outcome) {
@@ -51,8 +38,7 @@ RedeemResult RedeemAnswerReader::read(const ScreenConnection::Answer& answer,
 RedeemResult RedeemAnswerReader::readCredit(const AnswerObject& answer, const RedeemRequest& sent,
                                             std::int64_t now) {
     const std::optional<double> coins = answer.number<double>("coins");
-    if (answer.text("uid") != sent.idCode || !echoesRequestTime(answer, sent.lt, now) || !coins ||
-        *coins < 0.0) {
+    if (!AnswerEcho::matches(answer, {sent.idCode, sent.lt}, now) || !coins || *coins < 0.0) {
         return {};
     }
     return {RedeemResult::Outcome::Credited, *coins};

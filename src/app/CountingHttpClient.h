@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "engine/network/HttpClient.h"
 
@@ -11,7 +13,15 @@ class CountingHttpClient final : public engine::HttpClient {
 public:
     explicit CountingHttpClient(engine::HttpClient& inner) : inner_(inner) {}
 
+    // Told of each request as it goes out and of each exchange once its completion ran (main
+    // thread), with the request's URL.
+    struct Observer {
+        std::function<void(const std::string& url)> sent;
+        std::function<void(const std::string& url, bool succeeded)> finished;
+    };
+
     void send(engine::HttpRequest request, Completion completion) override;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
     std::size_t requests() const { return requests_; }
     std::size_t failedRequests() const { return failedRequests_; }
@@ -22,4 +32,5 @@ private:
     std::size_t requests_ = 0;
     std::size_t failedRequests_ = 0;
     std::size_t inFlight_ = 0;
+    Observer observer_;
 };

@@ -7,13 +7,17 @@
 #include "server/admin/AdminCommandLine.h"
 #include "server/app/GameServer.h"
 #include "server/base/Logger.h"
+#include "server/http/FaultRule.h"
 #include "server/services/SeededRandomSource.h"
+#include "server/store/Store.h"
+#include "server/store/players/PlayerRepository.h"
 
 namespace {
 
 // A game on one machine needs few workers; each open keep-alive connection holds one.
 constexpr int kWorkerThreads = 8;
 constexpr int kReadConnections = 2;
+constexpr double kMillionthsPerCoin = 1'000'000.0;
 
 }  // namespace
 
@@ -63,6 +67,31 @@ bool EmbeddedServer::forceSpins(const std::string& idCode, int gid, const std::s
         return false;
     }
     return server_->forceSpins(idCode, gid, symbols, times, error);
+}
+
+bool EmbeddedServer::setFaults(const std::vector<server::FaultRule>& rules, std::string& error) {
+    if (!server_) {
+        error = "the server is not running";
+        return false;
+    }
+    return server_->setFaults(rules, error);
+}
+
+std::optional<double> EmbeddedServer::playerCoins(const std::string& idCode) const {
+    if (!server_ || !server_->store()) {
+        return std::nullopt;
+    }
+    std::optional<double> coins;
+    server_->store()->read([&](server::Transaction& transaction) {
+        coins.reset();
+        const auto id = server::PlayerRepository::findByIdCode(transaction, idCode);
+        const auto record = id ? server::PlayerRepository::load(transaction, *id) : std::nullopt;
+        if (record) {
+            coins = static_cast<double>(record->coins) / kMillionthsPerCoin;
+        }
+        return true;
+    });
+    return coins;
 }
 
 void EmbeddedServer::stop() {

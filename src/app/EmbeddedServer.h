@@ -9,6 +9,7 @@
 #include "app/GameUnixClock.h"
 
 namespace server {
+struct FaultRule;
 class GameServer;
 class Logger;
 class SeededRandomSource;
@@ -43,6 +44,11 @@ public:
     // in `error`, when refused (the switch is off, an unknown player, symbols of no spin).
     bool forceSpins(const std::string& idCode, int gid, const std::string& symbols, int times,
                     std::string& error);
+    // Replaces the faults injected into the answers (server::FaultInjector); false, with the
+    // reason in `error`, when refused or the server is not running.
+    bool setFaults(const std::vector<server::FaultRule>& rules, std::string& error);
+    // The coins the server's record holds for the player, or nothing for an unknown player.
+    std::optional<double> playerCoins(const std::string& idCode) const;
     // Finishes the requests in flight and closes the database; idempotent.
     void stop();
     // Runs an operator's command ("tournament start --theme 1", see server::AdminCommandLine) on

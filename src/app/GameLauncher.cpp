@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/FaultTour.h"
 #include "app/GameApplication.h"
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
@@ -147,6 +148,9 @@ int GameLauncher::playInWindow() {
 }
 
 int GameLauncher::playTour() {
+    if (!options_.fault.empty()) {
+        return playFaultTour();
+    }
     // Against a server elsewhere the requests need the real time.
     HeadlessTour tour(
         *options_.tourDirectory,
@@ -160,6 +164,28 @@ int GameLauncher::playTour() {
     server_.stop();
     std::printf("slots: tour of %zu steps in %s: %s\n", tour.report().steps.size(),
                 options_.tourDirectory->c_str(), status == 0 ? "passed" : "FAILED");
+    return status;
+}
+
+int GameLauncher::playFaultTour() {
+    const std::chrono::milliseconds readTimeout(options_.faultReadTimeoutMs);
+    std::string error;
+    const auto plan = FaultTourPlan::parse(options_.fault, readTimeout, error);
+    if (!plan || options_.serverUrl) {
+        std::fprintf(
+            stderr, "slots: %s\n",
+            plan ? "the fault tour needs the embedded server (no --server)" : error.c_str());
+        server_.stop();
+        return 2;
+    }
+    FaultTour tour(
+        *options_.tourDirectory, *plan, readTimeout, server_,
+        [this](const std::string& idCode, int gid, const std::string& symbols, int times) {
+            std::string refused;
+            return server_.forceSpins(idCode, gid, symbols, times, refused);
+        });
+    const int status = tour.run();
+    server_.stop();
     return status;
 }
 

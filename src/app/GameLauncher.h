@@ -33,6 +33,7 @@ private:
     void installSocialLogin() const;
     int playInWindow();
     int playTour();
+    int playFaultTour();
     int runUntilFirstFrame();
     // With SDL_mixer on its silent driver, so that the sounds the screens load count.
     int playMemoryRounds();

@@ -46,10 +46,12 @@ GameScene* gameOf(HeadlessSession& session, int gid = kTourTheme) {
 }
 
 // A bonus game won or a level-up meanwhile opens an overlay, which holds the machine: it is
-// closed (a bonus game's chips stay on the server), which lets the machine go on.
+// closed (a bonus game's chips stay on the server), which lets the machine go on. A spin warning
+// stays: only its buttons end the spin it stands for.
 void closeOverlays(GameScene& game) {
     for (const auto& child : game.getChildren()) {
-        if (child->getName() != GameScene::kLayerName) {
+        if (child->getName() != GameScene::kLayerName &&
+            child->getName() != SpinWarningLayer::kName) {
             child->removeFromParent();
             return;
         }

@@ -63,10 +63,21 @@ bool HeadlessSession::start(std::string& error) {
 
     curl_ = std::make_unique<engine::CurlHttpClient>(director.getMainThreadQueue());
     countingHttp_ = std::make_unique<CountingHttpClient>(*curl_);
+    if (readTimeout_) {
+        countingHttp_->setReadTimeout(*readTimeout_);
+    }
+    countingHttp_->setObserver(httpObserver_);
     engine::HttpClient::setCurrent(countingHttp_.get());
     application_ = std::make_unique<GameApplication>();
     application_->initGLContextAttrs();
     return application_->applicationDidFinishLaunching();
+}
+
+void HeadlessSession::setHttpObserver(CountingHttpClient::Observer observer) {
+    httpObserver_ = std::move(observer);
+    if (countingHttp_) {
+        countingHttp_->setObserver(httpObserver_);
+    }
 }
 
 void HeadlessSession::drawInto(engine::Scene& scene) {
@@ -95,12 +106,15 @@ void HeadlessSession::stepFrame() {
     if (drawing_) {
         frameMilliseconds_.push_back(millisecondsSince(start));
     }
+    if (frameObserver_) {
+        frameObserver_();
+    }
 }
 
 bool HeadlessSession::runUndrawnUntil(const std::function<bool()>& done, double wallSeconds) {
     drawing_ = false;
     const bool held = runUntil(done, wallSeconds);
-    drawing_ = true;
+    drawing_ = drawingWanted_;
     return held;
 }
 
@@ -144,14 +158,18 @@ bool HeadlessSession::tap(const std::string& path) {
     if (!node) {
         return false;
     }
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 centre = node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+    const engine::Vec2 centre = centreOf(*node);
     engine::EventDispatcher& events = engine::Director::getInstance()->getEventDispatcher();
     for (const engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
         events.queueTouch(phase, kTouchId, centre);
         stepFrame();
     }
     return true;
+}
+
+engine::Vec2 HeadlessSession::centreOf(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
 }
 
 bool HeadlessSession::screenshot(const std::string& path) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "engine/app/HeadlessView.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
 #include "engine/base/VirtualUnixClock.h"
 #include "engine/director/VirtualFrameClock.h"
 #include "engine/render/FrameStats.h"
@@ -73,6 +76,8 @@ public:
     // One finger pressed and lifted on the centre of the node at `path` (two frames); false
     // when there is no such node.
     bool tap(const std::string& path);
+    // Where a tap on `node` lands, in world coordinates.
+    static engine::Vec2 centreOf(const engine::Node& node);
     // Writes the running scene as a PNG of the view's size.
     bool screenshot(const std::string& path) const;
 
@@ -84,6 +89,15 @@ public:
     // The draw calls of the last drawn frame; the most since the last reset.
     std::size_t lastDrawCalls() const { return lastDrawCalls_; }
     void resetDrawCallsMax() { drawCallsMax_ = 0; }
+
+    // Whether frames are drawn at all (runs that take no pictures need not draw); from now on.
+    void setDrawing(bool drawing) { drawing_ = drawingWanted_ = drawing; }
+    // Runs at the end of every frame, after the Director's.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+    // The read time-out of the HTTP client (its whole exchange); before start().
+    void setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
+    // Told of every request and exchange, from the first handshake of start() on.
+    void setHttpObserver(CountingHttpClient::Observer observer);
 
     void setForceSpins(ForceSpins forceSpins) { forceSpins_ = std::move(forceSpins); }
     // False when no server takes forced spins.
@@ -100,6 +114,10 @@ private:
     UnixTime unixTime_;
     engine::HeadlessView::Rendering rendering_;
     bool drawing_ = true;
+    bool drawingWanted_ = true;
+    std::function<void()> frameObserver_;
+    std::optional<std::chrono::milliseconds> readTimeout_;
+    CountingHttpClient::Observer httpObserver_;
     ForceSpins forceSpins_;
     engine::VirtualFrameClock clock_;
     engine::VirtualUnixClock unixClock_{kVirtualUnixStartSeconds * 1000};

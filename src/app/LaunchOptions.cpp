@@ -25,6 +25,16 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
     app.add_option("--tour", tourDirectory,
                    "Play the tour of every screen; pictures and tour.json go to this directory")
         ->needs(headless);
+    CLI::Option* fault =
+        app.add_option("--fault", options.fault,
+                       "With --tour: spoil the first exchange with an endpoint (ENDPOINT:FAULT, "
+                       "FAULT one of close, delay, http-500, garbage, stale-lt, foreign-uid) and "
+                       "check what the game shows; writes DIR/fault.json");
+    app.add_option("--fault-read-timeout", options.faultReadTimeoutMs,
+                   "With --fault: the client's read time-out in milliseconds")
+        ->needs(fault)
+        ->check(CLI::Range(500, 60'000))
+        ->capture_default_str();
     app.add_flag("--until-first-frame", options.untilFirstFrame,
                  "Stop at the first drawn frame of the first scene (cold-start benchmark)")
         ->needs(headless);
@@ -40,6 +50,9 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
         ->needs(headless);
     try {
         app.parse(argc, argv);
+        if (!options.fault.empty() && tourDirectory.empty()) {
+            throw CLI::ValidationError("--fault", "needs --tour DIR");
+        }
         const int runs =
             static_cast<int>(!tourDirectory.empty()) + static_cast<int>(options.untilFirstFrame) +
             static_cast<int>(options.memoryRounds > 0) + static_cast<int>(options.recordSaveLoop) +

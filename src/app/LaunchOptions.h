@@ -19,6 +19,10 @@ struct LaunchOptions {
     // The data directory starts empty: a tour without --data-dir plays a new player in
     // DIR/data, so that every run of it sees the same game.
     bool freshDataDirectory = false;
+    // With `tour`: play the fault tour's cell ENDPOINT:FAULT (FaultTour) instead of the tour,
+    // with the client's read time-out in milliseconds.
+    std::string fault;
+    int faultReadTimeoutMs = 4000;
     // With `headless`: stop at the first drawn frame of the first scene and print its
     // monotonic time ("first-frame-ns N"), for the cold-start benchmark.
     bool untilFirstFrame = false;
@@ -36,9 +40,10 @@ struct LaunchOptions {
     std::optional<int> exitCode;
 
     // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh] [--social-name NAME]
-    // [--headless (--tour DIR | --until-first-frame | --memory-rounds N | --record-save-loop |
-    // --show-record)]`; the data directory defaults to $XDG_DATA_HOME/slots, else
-    // ~/.local/share/slots (for the tour: DIR/data, emptied first).
+    // [--headless (--tour DIR [--fault ENDPOINT:FAULT [--fault-read-timeout MS]] |
+    // --until-first-frame | --memory-rounds N | --record-save-loop | --show-record)]`; the data
+    // directory defaults to $XDG_DATA_HOME/slots, else ~/.local/share/slots (for the tour:
+    // DIR/data, emptied first).
     static LaunchOptions parse(int argc, char** argv);
     static std::string defaultDataDirectory();
 };

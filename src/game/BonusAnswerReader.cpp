@@ -1,12 +1,14 @@
 #include "game/BonusAnswerReader.h"
 
-BonusAnswerReader::PlayAnswer BonusAnswerReader::readPlay(
-    const std::optional<AnswerObject>& answer) {
+BonusAnswerReader::PlayAnswer BonusAnswerReader::readPlay(const std::optional<AnswerObject>& answer,
+                                                          const AnswerEcho::Sent& sent,
+                                                          std::int64_t now) {
     if (!answer || !answer->text("code")) {
         return {};
     }
     const std::optional<int> result = answer->integer<int>("result");
-    if (answer->text("code") != "ok" || !result || *result < 0) {
+    if (answer->text("code") != "ok" || !result || *result < 0 ||
+        !AnswerEcho::matches(*answer, sent, now)) {
         return {Verdict::Refused, {}};
     }
     BonusOutcome outcome;

@@ -392,16 +392,18 @@ void BonusLayer::goplay() {
 }
 
 void BonusLayer::sendPlay(const BonusGame::Play& play) {
-    connection_.send(
-        "bonus",
-        {{"uid", Server::getIDCode()},
-         {"game", std::to_string(gid_)},
-         {"elems", play.elems},
-         {"fs", play.free ? "1" : "0"},
-         {"lt", std::to_string(BonusPlayStamp::next(engine::UnixClock::current().nowSeconds()))}},
-        {}, [this, number = play.number](const ScreenConnection::Answer& answer) {
-            answered(number, answer);
-        });
+    const AnswerEcho::Sent sent{Server::getIDCode(),
+                                BonusPlayStamp::next(engine::UnixClock::current().nowSeconds())};
+    connection_.send("bonus",
+                     {{"uid", sent.idCode},
+                      {"game", std::to_string(gid_)},
+                      {"elems", play.elems},
+                      {"fs", play.free ? "1" : "0"},
+                      {"lt", std::to_string(sent.lt)}},
+                     {},
+                     [this, number = play.number, sent](const ScreenConnection::Answer& answer) {
+                         answered(number, answer, sent);
+                     });
 }
 
 void BonusLayer::reloadThenPlay() {
@@ -425,8 +427,10 @@ void BonusLayer::reloadThenPlay() {
         });
 }
 
-void BonusLayer::answered(std::uint64_t play, const ScreenConnection::Answer& answer) {
-    const BonusAnswerReader::PlayAnswer read = BonusAnswerReader::readPlay(answer);
+void BonusLayer::answered(std::uint64_t play, const ScreenConnection::Answer& answer,
+                          const AnswerEcho::Sent& sent) {
+    const BonusAnswerReader::PlayAnswer read =
+        BonusAnswerReader::readPlay(answer, sent, engine::UnixClock::current().nowSeconds());
     if (read.verdict == BonusAnswerReader::Verdict::Played) {
         if (game_.receive(play, read.outcome)) {
             unschedule(kTimeOutKey);

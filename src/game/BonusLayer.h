@@ -10,6 +10,7 @@
 #include "game/BonusGame.h"
 #include "game/BonusInfo.h"
 #include "game/BonusRing.h"
+#include "net/AnswerEcho.h"
 #include "ui/OverlayHold.h"
 #include "ui/ScreenConnection.h"
 
@@ -72,7 +73,8 @@ private:
 
     void sendPlay(const BonusGame::Play& play);
     void reloadThenPlay();
-    void answered(std::uint64_t play, const ScreenConnection::Answer& answer);
+    void answered(std::uint64_t play, const ScreenConnection::Answer& answer,
+                  const AnswerEcho::Sent& sent);
     void frame(float dt);
     void playStepSounds(bool stepped);
     void settled(const BonusGame::Settlement& settlement);

@@ -397,15 +397,19 @@ void GameScene::playMusic(SpinStateMachine::Music music) {
 }
 
 void GameScene::sendSpin(std::uint64_t spin, bool freeSpin) {
-    connection_.send("spin",
-                     {{"uid", Server::getIDCode()},
-                      {"game", std::to_string(info_.gid)},
-                      {"line", std::to_string(selection_->lineCount())},
-                      {"bet", ThemeSettings::betText(selection_->bet())},
-                      {"fs", freeSpin ? "1" : "0"}},
-                     {.waitMask = false}, [this, spin](const ScreenConnection::Answer& answer) {
-                         spinAnswered(spin, SpinAnswerReader::read(answer));
-                     });
+    const AnswerEcho::Sent sent = AnswerEcho::now();
+    connection_.send(
+        "spin",
+        {{"uid", sent.idCode},
+         {"game", std::to_string(info_.gid)},
+         {"line", std::to_string(selection_->lineCount())},
+         {"bet", ThemeSettings::betText(selection_->bet())},
+         {"fs", freeSpin ? "1" : "0"},
+         {"lt", std::to_string(sent.lt)}},
+        {.waitMask = false}, [this, spin, sent](const ScreenConnection::Answer& answer) {
+            spinAnswered(spin, SpinAnswerReader::read(answer, sent,
+                                                      engine::UnixClock::current().nowSeconds()));
+        });
 }
 
 void GameScene::spinAnswered(std::uint64_t spin, const SpinAnswer& answer) {

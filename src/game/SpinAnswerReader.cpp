@@ -1,13 +1,14 @@
 #include "game/SpinAnswerReader.h"
 
-SpinAnswer SpinAnswerReader::read(const ScreenConnection::Answer& answer) {
+SpinAnswer SpinAnswerReader::read(const ScreenConnection::Answer& answer,
+                                  const AnswerEcho::Sent& sent, std::int64_t now) {
     SpinAnswer spin;
     if (!answer) {
         return spin;
     }
     const AnswerObject& object = *answer;
     const std::optional<std::string> code = object.text("code");
-    if (!code) {
+    if (!code || (*code == "ok" && !AnswerEcho::matches(object, sent, now))) {
         return spin;
     }
     spin.verdict.ok = true;

@@ -9,6 +9,7 @@
 #include "device/LocalizedFormat.h"
 #include "device/VideoAds.h"
 #include "engine/actions/ScaleTo.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventCustom.h"
 #include "engine/event/EventDispatcher.h"
@@ -29,6 +30,7 @@
 #include "game/Theme.h"
 #include "lobby/BonusButtonContent.h"
 #include "lobby/BonusButtonRules.h"
+#include "net/AnswerEcho.h"
 #include "net/RecordEvents.h"
 #include "net/Server.h"
 #include "rewards/InviteLayer.h"
@@ -496,9 +498,11 @@ void MenuScene::bonusBtnTouchUpInside(engine::Ref*, engine::Control::EventType) 
 }
 
 void MenuScene::collectTimeBonus() {
-    connection_.send("timebonus", {{"me", Server::getIDCode()}}, {.waitMask = true},
-                     [this](const ScreenConnection::Answer& answer) {
-                         if (!answer) {
+    const AnswerEcho::Sent sent = AnswerEcho::now();
+    connection_.send("timebonus", {{"me", sent.idCode}, {"lt", std::to_string(sent.lt)}},
+                     {.waitMask = true}, [this, sent](const ScreenConnection::Answer& answer) {
+                         const std::int64_t now = engine::UnixClock::current().nowSeconds();
+                         if (!answer || !AnswerEcho::matches(*answer, sent, now)) {
                              CommonUtils::showMsg(localized("LoadInfoFailed"), kMessageSeconds, {});
                              return;
                          }

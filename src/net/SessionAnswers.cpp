@@ -3,17 +3,9 @@
 #include <utility>
 
 #include "net/AnswerDocument.h"
+#include "net/AnswerEcho.h"
 
 namespace {
-
-bool echoesRequestTime(const AnswerObject& answer, std::int64_t sentLt, std::int64_t now) {
-    const std::optional<std::int64_t> lt = answer.number<std::int64_t>("lt");
-    if (!lt || *lt != sentLt) {
-        return false;
-    }
-    const std::int64_t drift = now >= *lt ? now - *lt : *lt - now;
-    return drift <= SessionAnswers::kEchoWindowSeconds;
-}
 
 SessionAnswers::PlayerValues playerValues(const AnswerObject& player) {
     SessionAnswers::PlayerValues values;
@@ -42,7 +34,8 @@ std::optional<std::int64_t> SessionAnswers::handshakeTime(std::string_view json,
                                                           std::int64_t sentLt, std::int64_t now) {
     const AnswerDocument document(json);
     const std::optional<AnswerObject> answer = document.root();
-    if (!answer || answer->text("did") != deviceUID || !echoesRequestTime(*answer, sentLt, now)) {
+    if (!answer || answer->text("did") != deviceUID ||
+        !AnswerEcho::repeatsRequestTime(*answer, sentLt, now)) {
         return std::nullopt;
     }
     const std::optional<std::int64_t> time = answer->number<std::int64_t>("time");
@@ -53,7 +46,7 @@ std::optional<SessionAnswers::Login> SessionAnswers::login(std::string_view json
                                                            std::int64_t sentLt, std::int64_t now) {
     const AnswerDocument document(json);
     const std::optional<AnswerObject> answer = document.root();
-    if (!answer || !echoesRequestTime(*answer, sentLt, now)) {
+    if (!answer || !AnswerEcho::repeatsRequestTime(*answer, sentLt, now)) {
         return std::nullopt;
     }
     std::optional<std::string> idCode = answer->text("uid");

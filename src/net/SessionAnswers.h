@@ -11,10 +11,6 @@
 // check; it never trusts more of the answer than that.
 class SessionAnswers {
 public:
-    // An echoed "lt" counts only when it repeats the request's and the client clock is at most
-    // this far from it, so a stale or replayed answer is refused.
-    static constexpr std::int64_t kEchoWindowSeconds = 60;
-
     struct Login {
         std::string idCode;
         std::int64_t joinTime = 0;

@@ -16,9 +16,14 @@ std::optional<InviteeInfo> InviteAnswers::invitee(const std::optional<AnswerObje
     return info;
 }
 
+bool InviteAnswers::echoes(const AnswerObject& answer, const AnswerEcho::Sent& sent,
+                           std::int64_t now) {
+    return answer.text("me") == sent.idCode && AnswerEcho::repeatsRequestTime(answer, sent.lt, now);
+}
+
 AcceptResult InviteAnswers::accept(const std::optional<AnswerObject>& answer,
-                                   const std::string& idCode) {
-    if (!answer || answer->text("me") != idCode) {
+                                   const AnswerEcho::Sent& sent, std::int64_t now) {
+    if (!answer || !echoes(*answer, sent, now)) {
         return {};
     }
     const std::optional<std::string> result = answer->text("result");
@@ -43,8 +48,9 @@ AcceptResult InviteAnswers::accept(const std::optional<AnswerObject>& answer,
 }
 
 std::optional<std::int64_t> InviteAnswers::rewarded(const std::optional<AnswerObject>& answer,
-                                                    const std::string& idCode) {
-    if (!answer || answer->text("me") != idCode) {
+                                                    const AnswerEcho::Sent& sent,
+                                                    std::int64_t now) {
+    if (!answer || !echoes(*answer, sent, now)) {
         return std::nullopt;
     }
     return answer->number<std::int64_t>("num");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "net/AnswerEcho.h"
 #include "net/AnswerObject.h"
 
 // The state "loadInvitee" reports.
@@ -42,14 +43,20 @@ public:
 
     // "loadInvitee": any answer object; a missing or malformed "num" counts 0.
     static std::optional<InviteeInfo> invitee(const std::optional<AnswerObject>& answer);
-    // "acceptInvitation" for the sender `idCode`: needs "me" equal to it and a string "result".
+    // "acceptInvitation" to the request `sent`, read at `now`: needs "me" equal to the sender,
+    // the request's "lt" (AnswerEcho) and a string "result".
     static AcceptResult accept(const std::optional<AnswerObject>& answer,
-                               const std::string& idCode);
-    // "getreward" for `idCode`: the friends paid for, from a decimal string "num".
+                               const AnswerEcho::Sent& sent, std::int64_t now);
+    // "getreward" to the request `sent`, echoed as for accept: the friends paid for, from a
+    // decimal string "num".
     static std::optional<std::int64_t> rewarded(const std::optional<AnswerObject>& answer,
-                                                const std::string& idCode);
+                                                const AnswerEcho::Sent& sent, std::int64_t now);
     // `code` cut to at most kMaxCodeBytes bytes, between UTF-8 characters.
     static std::string fitCode(const std::string& code);
     // Whether `code` is the player's own ID code, in any letter case.
     static bool isOwnCode(const std::string& code, const std::string& idCode);
+
+private:
+    // The invitation answers name the player by "me".
+    static bool echoes(const AnswerObject& answer, const AnswerEcho::Sent& sent, std::int64_t now);
 };

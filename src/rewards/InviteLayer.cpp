@@ -5,6 +5,7 @@
 #include "device/LocalLanguage.h"
 #include "device/LocalizedFormat.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSliceSprite.h"
@@ -288,10 +289,13 @@ void InviteLayer::inputConfirmBtnTouchUpInside(engine::Ref* sender,
         return;
     }
     const engine::Vec2 from = worldPositionOf(sender);
-    connection_.send("acceptInvitation", {{"me", idCode}, {"code", code}}, {.waitMask = true},
-                     [this, idCode, from](const ScreenConnection::Answer& answer) {
-                         accepted(InviteAnswers::accept(answer, idCode), from);
-                     });
+    const AnswerEcho::Sent sent = AnswerEcho::now();
+    connection_.send(
+        "acceptInvitation", {{"me", sent.idCode}, {"code", code}, {"lt", std::to_string(sent.lt)}},
+        {.waitMask = true}, [this, sent, from](const ScreenConnection::Answer& answer) {
+            accepted(InviteAnswers::accept(answer, sent, engine::UnixClock::current().nowSeconds()),
+                     from);
+        });
 }
 
 void InviteLayer::accepted(const AcceptResult& result, const engine::Vec2& from) {
@@ -351,18 +355,19 @@ void InviteLayer::inviteConfirmBtnTouchUpInside(engine::Ref* sender,
 
 void InviteLayer::getBtnTouchUpInside(engine::Ref* sender, engine::Control::EventType /*event*/) {
     CommonUtils::playClickSound();
-    const std::string idCode = Server::getIDCode();
+    const AnswerEcho::Sent sent = AnswerEcho::now();
     const engine::Vec2 from = worldPositionOf(sender);
-    connection_.send("getreward", {{"me", idCode}}, {.waitMask = true},
-                     [this, idCode, from](const ScreenConnection::Answer& answer) {
-                         const std::optional<std::int64_t> friends =
-                             InviteAnswers::rewarded(answer, idCode);
-                         if (!friends) {
-                             show(text("GetRewardFailed"), MessageBox::kRefusalSeconds);
-                             return;
-                         }
-                         rewarded(*friends, from);
-                     });
+    connection_.send(
+        "getreward", {{"me", sent.idCode}, {"lt", std::to_string(sent.lt)}}, {.waitMask = true},
+        [this, sent, from](const ScreenConnection::Answer& answer) {
+            const std::optional<std::int64_t> friends =
+                InviteAnswers::rewarded(answer, sent, engine::UnixClock::current().nowSeconds());
+            if (!friends) {
+                show(text("GetRewardFailed"), MessageBox::kRefusalSeconds);
+                return;
+            }
+            rewarded(*friends, from);
+        });
 }
 
 void InviteLayer::rewarded(std::int64_t friends, const engine::Vec2& from) {

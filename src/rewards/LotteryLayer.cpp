@@ -8,6 +8,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/UnixClock.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -269,11 +270,12 @@ void LotteryLayer::lottery() {
     if (!token) {
         return;
     }
-    const std::string idCode = Server::getIDCode();
+    const AnswerEcho::Sent stamp = AnswerEcho::now();
     const ScreenConnection::SendResult sent = connection_.send(
-        "lottery", {{"me", idCode}, {"type", std::to_string(type_)}}, {.waitMask = false},
-        [this, token = *token, idCode](const ScreenConnection::Answer& answer) {
-            answered(token, answer, idCode);
+        "lottery",
+        {{"me", stamp.idCode}, {"type", std::to_string(type_)}, {"lt", std::to_string(stamp.lt)}},
+        {.waitMask = false}, [this, token = *token, stamp](const ScreenConnection::Answer& answer) {
+            answered(token, answer, stamp);
         });
     if (sent != ScreenConnection::SendResult::Sent) {
         state_.answered(*token, std::nullopt);
@@ -321,12 +323,13 @@ void LotteryLayer::spinStarted(std::uint64_t token) {
 }
 
 void LotteryLayer::answered(std::uint64_t token, const ScreenConnection::Answer& answer,
-                            const std::string& idCode) {
+                            const AnswerEcho::Sent& sent) {
     if (!state_.awaits(token)) {
         return;
     }
     unschedule(kTimeOutKey);
-    const LotteryAnswer read = LotteryAnswer::read(answer, idCode);
+    const LotteryAnswer read =
+        LotteryAnswer::read(answer, sent, engine::UnixClock::current().nowSeconds());
     if (read.outcome != LotteryAnswer::Outcome::Won) {
         showRefusal(read.outcome == LotteryAnswer::Outcome::LoadFailed ? "LoadInfoFailed"
                                                                        : "SpinFailed");

@@ -6,6 +6,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Control.h"
+#include "net/AnswerEcho.h"
 #include "rewards/LotteryWheel.h"
 #include "ui/OverlayHold.h"
 #include "ui/ScreenConnection.h"
@@ -59,7 +60,7 @@ private:
 
     void spinStarted(std::uint64_t token);
     void answered(std::uint64_t token, const ScreenConnection::Answer& answer,
-                  const std::string& idCode);
+                  const AnswerEcho::Sent& sent);
     void apply(LotteryWheel::Effect effect);
     void land();
     void win();

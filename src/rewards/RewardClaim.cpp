@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "device/LocalLanguage.h"
+#include "engine/base/UnixClock.h"
 #include "net/Server.h"
 #include "net/ServerConnecting.h"
 #include "rewards/ClaimAnswer.h"
@@ -13,11 +14,16 @@
 void RewardClaim::send(ScreenConnection& connection, const void* owner, const std::string& endpoint,
                        protocol::ParameterMap params, const engine::Vec2& from,
                        std::function<void(bool reloaded)> reloaded) {
-    const std::string idCode = params.contains("me") ? params.at("me") : Server::getIDCode();
+    AnswerEcho::Sent sent = AnswerEcho::now();
+    if (params.contains("me")) {
+        sent.idCode = params.at("me");
+    }
+    params["lt"] = std::to_string(sent.lt);
     connection.send(endpoint, std::move(params), {.waitMask = true},
-                    [owner, idCode, from,
+                    [owner, sent, from,
                      reloaded = std::move(reloaded)](const ScreenConnection::Answer& answer) {
-                        if (!ClaimAnswer::accepted(answer, idCode)) {
+                        const std::int64_t now = engine::UnixClock::current().nowSeconds();
+                        if (!ClaimAnswer::accepted(answer, sent, now)) {
                             showLoadFailed();
                             return;
                         }

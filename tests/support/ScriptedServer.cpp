@@ -45,7 +45,19 @@ std::optional<ScriptedServer::Request> ScriptedServer::lastRequest(
 }
 
 void ScriptedServer::answer(std::size_t id, std::string_view json, int framesLate) const {
-    http_.answer(id, seal(json), framesLate);
+    http_.answer(id, seal(withRequestValues(json, request(id))), framesLate);
+}
+
+std::string ScriptedServer::withRequestValues(std::string_view json, const Request& sent) {
+    std::string text(json);
+    for (const auto& [name, value] : sent.parameters) {
+        const std::string placeholder = "{{" + name + "}}";
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size())) {
+            text.replace(at, placeholder.size(), value);
+        }
+    }
+    return text;
 }
 
 void ScriptedServer::answerRaw(std::size_t id, std::string body, int framesLate) const {

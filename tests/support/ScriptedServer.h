@@ -36,7 +36,8 @@ public:
     // The latest request to `endpoint`, if any.
     std::optional<Request> lastRequest(std::string_view endpoint) const;
 
-    // Answers with the cipher text of `json`, as the game server does.
+    // Answers with the cipher text of `json`, as the game server does; "{{NAME}}" in it stands
+    // for the request's parameter NAME (answers that echo the request's "uid" and "lt").
     void answer(std::size_t id, std::string_view json, int framesLate = 0) const;
     // Answers with a raw body (not encrypted), for malformed answers.
     void answerRaw(std::size_t id, std::string body, int framesLate = 0) const;
@@ -46,5 +47,7 @@ public:
     static std::string seal(std::string_view json);
 
 private:
+    static std::string withRequestValues(std::string_view json, const Request& sent);
+
     engine::testing::FakeHttp& http_;
 };

@@ -20,13 +20,14 @@ RoundRobinProxy::RoundRobinProxy(std::vector<ProxyBackend> backends, int ioThrea
     : backends_(std::move(backends)) {
     server_ = std::make_unique<server::HttpServer>(
         [this](std::string_view endpoint, std::string_view body,
-               const server::RequestOrigin& origin) -> std::optional<std::string> {
+               const server::RequestOrigin& origin) -> std::optional<server::WebResponse> {
             auto reply = forward("/slots/" + std::string(endpoint) + ".do", std::string(body),
                                  forwardedFor(origin));
             if (!reply) {
                 return std::nullopt;
             }
-            return std::move(reply->body);
+            return server::WebResponse{
+                reply->status, std::move(reply->contentType), std::move(reply->body), {}};
         },
         ioThreads, logger_, proxyLimits());
     server_->addPost("(/.*)", [this](const server::WebRequest& request) {

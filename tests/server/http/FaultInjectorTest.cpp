@@ -187,6 +187,33 @@ TEST_F(FaultInjectorTest, SpoiltEchoesAreOutsideWhatTheClientAcceptsAndNothingIs
     expectNothingStored();
 }
 
+TEST_F(FaultInjectorTest, AnHttpErrorIsTheStatusWithoutABodyAndChangesNothing) {
+    start({"login:http-error"});
+    const std::string body =
+        protocol::MessageCodec::requestBody(codec_.sealParameters(login()), clock_.now());
+    const auto result = client_->Post("/slots/login.do", body, "text/plain");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 500);
+    EXPECT_TRUE(result->body.empty());
+    expectNothingStored();
+}
+
+TEST_F(FaultInjectorTest, AForeignUidNamesAnotherPlayerAndCommitsNothing) {
+    start({});
+    const auto player = accepted("login", login());
+    ASSERT_TRUE(player.IsObject());
+    const std::string idCode = player["uid"].GetString();
+    const std::int64_t replies = count("request_replies");
+    setFaults({"timebonus:foreign-uid"});
+    const auto answer = accepted("timebonus", {{"me", idCode}, {"lt", lt()}});
+    ASSERT_TRUE(answer.IsObject());
+    EXPECT_STREQ(answer["status"].GetString(), "ok");
+    EXPECT_NE(answer["uid"].GetString(), idCode);
+    EXPECT_EQ(count("request_replies"), replies);
+    setFaults({});
+    EXPECT_TRUE(accepted("timebonus", {{"me", idCode}, {"lt", lt()}}).IsObject());
+}
+
 TEST_F(FaultInjectorTest, AStaleEchoOnAnAnswerWithoutOneIsARefusal) {
     start({});
     const auto player = accepted("login", login());

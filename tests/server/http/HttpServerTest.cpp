@@ -49,9 +49,9 @@ protected:
     void start(const HttpLimits& limits) {
         server_ = std::make_unique<HttpServer>(
             [](std::string_view endpoint, std::string_view body, const RequestOrigin& origin) {
-                return std::optional<std::string>(std::string(endpoint) + "|" + std::string(body) +
-                                                  "|" + std::string(origin.peerAddress) + "|" +
-                                                  std::string(origin.forwardedFor));
+                return std::optional(WebResponse::sealed(
+                    std::string(endpoint) + "|" + std::string(body) + "|" +
+                    std::string(origin.peerAddress) + "|" + std::string(origin.forwardedFor)));
             },
             1, Logger::silent(), limits);
         server_->addGet("/peer", [](const WebRequest& request) {

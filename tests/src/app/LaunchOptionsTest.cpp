@@ -64,6 +64,15 @@ TEST(LaunchOptionsTest, MemoryRoundsAreAHeadlessRunOfTheirOwn) {
     EXPECT_FALSE(options.tourDirectory);
 }
 
+TEST(LaunchOptionsTest, AFaultCellIsATourWithTheFaultAndTheReadTimeOut) {
+    const LaunchOptions cell = parse({"--headless", "--tour", "/tmp/t", "--fault", "spin:delay",
+                                      "--fault-read-timeout", "2500"});
+    ASSERT_FALSE(cell.exitCode);
+    EXPECT_EQ(cell.fault, "spin:delay");
+    EXPECT_EQ(cell.faultReadTimeoutMs, 2500);
+    EXPECT_EQ(parse({"--headless", "--tour", "/tmp/t"}).fault, "");
+}
+
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
     const std::vector<std::vector<std::string>> refused = {
         {"--language", "fr"},
@@ -77,6 +86,9 @@ TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
         {"--memory-rounds", "10"},
         {"--headless", "--memory-rounds", "0"},
         {"--headless", "--memory-rounds", "3", "--show-record"},
+        {"--headless", "--until-first-frame", "--fault", "spin:close"},
+        {"--headless", "--tour", "/tmp/t", "--fault-read-timeout", "2000"},
+        {"--headless", "--tour", "/tmp/t", "--fault", "spin:close", "--fault-read-timeout", "10"},
     };
     for (const std::vector<std::string>& arguments : refused) {
         const LaunchOptions options = parse(arguments);

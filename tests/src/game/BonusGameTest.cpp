@@ -260,28 +260,34 @@ TEST(BonusAnswerReaderTest, APlayAnswerIsPlayedRefusedOrFailed) {
         BonusOutcome outcome;
     };
     const Case cases[] = {
-        {R"({"code":"ok","result":7,"free":1,"prize":20,"final":"1"})",
+        {R"({"code":"ok","uid":"P1","lt":"1000","result":7,"free":1,"prize":20,"final":"1"})",
          Verdict::Played,
          {7, 1, 20, true}},
-        {R"({"code":"ok","result":0})", Verdict::Played, {0, 0, 0, false}},
-        {R"({"code":"ok","result":3,"free":"2","prize":1.5,"final":1})",
+        {R"({"code":"ok","uid":"P1","lt":"1000","result":0})", Verdict::Played, {0, 0, 0, false}},
+        {R"({"code":"ok","uid":"P1","lt":"1000","result":3,"free":"2","prize":1.5,"final":1})",
          Verdict::Played,
          {3, 0, 0, false}},
-        {R"({"code":"ok","result":"3"})", Verdict::Refused, {}},
-        {R"({"code":"ok","result":-1})", Verdict::Refused, {}},
+        {R"({"code":"ok","uid":"P1","lt":"1000","result":"3"})", Verdict::Refused, {}},
+        {R"({"code":"ok","uid":"P1","lt":"1000","result":-1})", Verdict::Refused, {}},
+        {R"({"code":"ok","uid":"P2","lt":"1000","result":7,"prize":20})", Verdict::Refused, {}},
+        {R"({"code":"ok","uid":"P1","lt":"900","result":7,"prize":20})", Verdict::Refused, {}},
+        {R"({"code":"ok","result":7,"prize":20})", Verdict::Refused, {}},
         {R"({"code":"lesscoin","result":3})", Verdict::Refused, {}},
         {R"({"result":3})", Verdict::Failed, {}},
     };
+    // Sent by "P1" at 1000, read 5 s later.
+    const AnswerEcho::Sent sent{"P1", 1000};
     for (const Case& c : cases) {
         const AnswerDocument answer = document(c.json);
-        const BonusAnswerReader::PlayAnswer read = BonusAnswerReader::readPlay(answer.root());
+        const BonusAnswerReader::PlayAnswer read =
+            BonusAnswerReader::readPlay(answer.root(), sent, 1005);
         EXPECT_EQ(read.verdict, c.verdict) << c.json;
         EXPECT_EQ(read.outcome.result, c.outcome.result) << c.json;
         EXPECT_EQ(read.outcome.free, c.outcome.free) << c.json;
         EXPECT_EQ(read.outcome.prize, c.outcome.prize) << c.json;
         EXPECT_EQ(read.outcome.final, c.outcome.final) << c.json;
     }
-    EXPECT_EQ(BonusAnswerReader::readPlay(std::nullopt).verdict, Verdict::Failed);
+    EXPECT_EQ(BonusAnswerReader::readPlay(std::nullopt, sent, 1005).verdict, Verdict::Failed);
 }
 
 TEST(BonusAnswerReaderTest, APendingGameNeedsChipsAndAChipValue) {

@@ -66,8 +66,10 @@ TEST_F(BonusLayerTest, APaidPlaySendsTheStakeAndTheLightStopsOnTheServersBox) {
     ASSERT_TRUE(game_.tap("BonusLayer/Bar0"));
     ASSERT_TRUE(game_.tap("BonusLayer/Bar5"));
     EXPECT_EQ(layer->getGame().capital(), 7);
-    game_.answerEvery("bonus",
-                      ScriptedAnswer::json(R"({"status":"ok","code":"ok","result":9,"prize":12})"));
+    game_.answerEvery(
+        "bonus",
+        ScriptedAnswer::json(
+            R"({"status":"ok","code":"ok","uid":"{{uid}}","lt":"{{lt}}","result":9,"prize":12})"));
     ASSERT_TRUE(game_.tap("BonusLayer/Go"));
     EXPECT_EQ(lastParameter("bonus", "elems"), "0,0,1,0,0,0,0,2,");
     EXPECT_EQ(lastParameter("bonus", "fs"), "0");
@@ -103,11 +105,15 @@ TEST_F(BonusLayerTest, AnAnswerAfterItsPlayTimedOutIsDroppedAndTheStateIsReloade
     EXPECT_EQ(layer->getGame().capital(), 8);
     // The first play's answer comes late: it must not settle the second play.
     ASSERT_TRUE(game_.answerPending(
-        "bonus", ScriptedAnswer::json(R"({"status":"ok","code":"ok","result":6,"prize":50})")));
+        "bonus",
+        ScriptedAnswer::json(
+            R"({"status":"ok","code":"ok","uid":"{{uid}}","lt":"{{lt}}","result":6,"prize":50})")));
     game_.advance(3.0);
     EXPECT_NE(layer->getGame().lightState(), BonusGame::kIdle);
     ASSERT_TRUE(game_.answerPending(
-        "bonus", ScriptedAnswer::json(R"({"status":"ok","code":"ok","result":3,"prize":1})")));
+        "bonus",
+        ScriptedAnswer::json(
+            R"({"status":"ok","code":"ok","uid":"{{uid}}","lt":"{{lt}}","result":3,"prize":1})")));
     ASSERT_TRUE(settledOn(*layer, 3));
     EXPECT_EQ(layer->getGame().totalWin(), 6);
 }
@@ -159,7 +165,8 @@ TEST_F(BonusLayerTest, TheFinalPlayShowsTheResultAndItsButtonClosesTheGame) {
     ASSERT_TRUE(game_.tap("BonusLayer/Bar3"));
     game_.answerEvery(
         "bonus",
-        ScriptedAnswer::json(R"({"status":"ok","code":"ok","result":0,"prize":4,"final":"1"})"));
+        ScriptedAnswer::json(
+            R"({"status":"ok","code":"ok","uid":"{{uid}}","lt":"{{lt}}","result":0,"prize":4,"final":"1"})"));
     ASSERT_TRUE(game_.tap("BonusLayer/Go"));
     ASSERT_TRUE(
         game_.runUntil([&] { return game_.find("BonusLayer/BonusResultLayer") != nullptr; }, 12.0));

@@ -83,25 +83,38 @@ struct SpinCase {
     std::vector<int> lines;
 };
 
+// A spin sent by player "P1" at Unix time 1000 and read 30 s later.
+SpinAnswer readSpin(const ScreenConnection::Answer& answer) {
+    return SpinAnswerReader::read(answer, {"P1", 1000}, 1030);
+}
+
 TEST(SpinAnswerReaderTest, SkipsWhatIsNotAnIntegerAndReadsThePrizeOnlyInFloatingPoint) {
     const std::string fifteen = "[0,1,2,3,4,5,6,7,8,9,10,11,0,1,2]";
     const std::string withText = "[0,1,2,3,4,5,6,7,\"x\",8,9,10,11,0,1,2]";
     const std::string fourteen = "[0,1,2,3,4,5,6,7,8,9,10,11,0,1]";
-    const std::string a =
-        R"({"code":"ok","result":)" + fifteen + R"(,"prize":12.5,"lines":[3,"x",7]})";
-    const std::string b = R"({"code":"ok","result":)" + withText + R"(,"prize":12.0})";
-    const std::string c = R"({"code":"ok","result":)" + fourteen + R"(,"prize":12})";
+    const std::string played = R"({"code":"ok","uid":"P1","lt":"1000","result":)";
+    const std::string a = played + fifteen + R"(,"prize":12.5,"lines":[3,"x",7]})";
+    const std::string b = played + withText + R"(,"prize":12.0})";
+    const std::string c = played + fourteen + R"(,"prize":12})";
+    const std::string foreign =
+        R"({"code":"ok","uid":"P2","lt":"1000","result":)" + fifteen + R"(,"prize":12.5})";
+    const std::string stale =
+        R"({"code":"ok","uid":"P1","lt":"939","result":)" + fifteen + R"(,"prize":12.5})";
+    const std::string unstamped = R"({"code":"ok","result":)" + fifteen + R"(,"prize":12.5})";
     const SpinCase cases[] = {
         {"fifteen symbols", a.c_str(), true, "ok", 15, true, 12.5, {3, 7}},
         {"a string among sixteen", b.c_str(), true, "ok", 15, true, 12.0, {}},
         {"fourteen, integer prize", c.c_str(), true, "ok", 14, false, 0.0, {}},
-        {"refused", R"({"code":"lesscoin"})", true, "lesscoin", 0, false, 0.0, {}},
+        {"refused, without an echo", R"({"code":"lesscoin"})", true, "lesscoin", 0, false, 0.0, {}},
+        {"played for another player", foreign.c_str(), false, "", 0, false, 0.0, {}},
+        {"played with another request's lt", stale.c_str(), false, "", 0, false, 0.0, {}},
+        {"played without an echo", unstamped.c_str(), false, "", 0, false, 0.0, {}},
         {"no code", R"({"result":[]})", false, "", 0, false, 0.0, {}},
         {"failed request", kFailed, false, "", 0, false, 0.0, {}},
     };
     for (const SpinCase& testCase : cases) {
         SCOPED_TRACE(testCase.label);
-        const SpinAnswer spin = readFrom(testCase.json, &SpinAnswerReader::read);
+        const SpinAnswer spin = readFrom(testCase.json, &readSpin);
         EXPECT_EQ(spin.verdict.ok, testCase.ok);
         EXPECT_EQ(spin.verdict.code, testCase.code);
         EXPECT_EQ(spin.symbols.size(), testCase.symbols);
@@ -112,13 +125,14 @@ TEST(SpinAnswerReaderTest, SkipsWhatIsNotAnIntegerAndReadsThePrizeOnlyInFloating
 }
 
 TEST(SpinAnswerReaderTest, ReadsTheWinsBesideThePrize) {
-    const SpinAnswer won = readFrom(R"({"code":"ok","bigwin":"1","capital":"3","freespin":"10"})",
-                                    &SpinAnswerReader::read);
+    const SpinAnswer won = readFrom(
+        R"({"code":"ok","uid":"P1","lt":"1000","bigwin":"1","capital":"3","freespin":"10"})",
+        &readSpin);
     EXPECT_TRUE(won.bigWin);
     EXPECT_EQ(won.capital, 3);
     EXPECT_EQ(won.freeSpins, 10);
-    const SpinAnswer plain =
-        readFrom(R"({"code":"ok","bigwin":1,"capital":3,"freespin":"x"})", &SpinAnswerReader::read);
+    const SpinAnswer plain = readFrom(
+        R"({"code":"ok","uid":"P1","lt":"1000","bigwin":1,"capital":3,"freespin":"x"})", &readSpin);
     EXPECT_FALSE(plain.bigWin);
     EXPECT_EQ(plain.capital, 0);
     EXPECT_EQ(plain.freeSpins, 0);

@@ -56,8 +56,8 @@ std::string GameSceneFixture::spinAnswer(const std::vector<int>& symbols,
         }
         return text + "]";
     };
-    return R"({"status":"ok","code":"ok","result":)" + list(symbols) + R"(,"lines":)" +
-           list(lines) + R"(,"prize":)" + prize + extra + "}";
+    return R"({"status":"ok","code":"ok","uid":"{{uid}}","lt":"{{lt}}","result":)" + list(symbols) +
+           R"(,"lines":)" + list(lines) + R"(,"prize":)" + prize + extra + "}";
 }
 
 std::vector<int> GameSceneFixture::plainSymbols() {

@@ -6,6 +6,7 @@
 #include "account/SettingLayer.h"
 #include "app/LoadingScene.h"
 #include "config/BuildConfig.h"
+#include "device/LocalLanguage.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -32,6 +33,8 @@ namespace {
 const std::string kContent = SLOTS_BINARY_DIR "/content";
 const std::string kBonusButton = "TopLayer/BottomBar/BonusButton";
 constexpr const char* kTournaments = R"({"status":"ok","list":[{"gid":"1","count":"100"}]})";
+// A collected time bonus, echoing the request as the server does.
+constexpr const char* kCollected = R"({"status":"ok","uid":"{{me}}","lt":"{{lt}}","coins":"500"})";
 // One running round of theme 1, with everything the tournament page reads.
 constexpr const char* kRunningRound =
     R"({"status":"ok","list":[{"gid":"1","prize":"5000","count":"600","total":"3000","players":"4"}]})";
@@ -136,7 +139,7 @@ TEST_F(MenuSceneTest, ABadgeKeepsCountingDownThroughARefresh) {
 TEST_F(MenuSceneTest, AnInfoLoadDuringTheCollectAnimationLeavesTheButtonEnabled) {
     makeTimeBonusDue();
     game_.answerEvery("loadTournament", ScriptedAnswer::never());
-    game_.answerEvery("timebonus", ScriptedAnswer::json(R"({"status":"ok"})"));
+    game_.answerEvery("timebonus", ScriptedAnswer::json(kCollected));
     open();
     ASSERT_EQ(bonusState(), BonusButtonState::TimeBonus);
     ASSERT_TRUE(game_.tap(kBonusButton));
@@ -151,6 +154,41 @@ TEST_F(MenuSceneTest, AnInfoLoadDuringTheCollectAnimationLeavesTheButtonEnabled)
         RecordEvents::kInfoLoad);
     game_.advance(2.0);
     EXPECT_TRUE(lobby_->getBonusButton()->isEnabled());
+}
+
+TEST_F(MenuSceneTest, ATimeBonusCountsOnlyWhenItsAnswerEchoesTheRequest) {
+    struct Case {
+        const char* label;
+        const char* json;
+        bool collected;
+    };
+    const Case cases[] = {
+        {"echoed", kCollected, true},
+        {"another player", R"({"status":"ok","uid":"ANOTHER","lt":"{{lt}}","coins":"500"})", false},
+        {"a stale lt", R"({"status":"ok","uid":"{{me}}","lt":"1000","coins":"500"})", false},
+        {"no echo", R"({"status":"ok","coins":"500"})", false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        makeTimeBonusDue();
+        game_.answerEvery("loadTournament", ScriptedAnswer::never());
+        game_.answerEvery("timebonus", ScriptedAnswer::json(testCase.json));
+        game_.messageBoxes().clear();
+        open();
+        ASSERT_EQ(bonusState(), BonusButtonState::TimeBonus);
+        ASSERT_TRUE(game_.tap(kBonusButton));
+        game_.stepFrames(3);
+        const bool collecting =
+            lobby_->getBonusButton()->getChildByName(BonusButtonContent::kCollectName) != nullptr;
+        EXPECT_EQ(collecting, testCase.collected);
+        EXPECT_EQ(game_.messageBoxes().texts(),
+                  testCase.collected
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{
+                            LocalLanguage::getInstance()->localizedString("LoadInfoFailed")});
+        game_.runScene(engine::Scene::create());
+        game_.stepFrames(1);
+    }
 }
 
 TEST_F(MenuSceneTest, ATapOnAnOpenThemeOpensItAndADragAcrossItDoesNot) {

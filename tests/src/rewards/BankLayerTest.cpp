@@ -112,7 +112,7 @@ TEST_F(BankLayerTest, CashingFliesTheCoinsReloadsTheRecordAndRebuildsThePopup) {
     ASSERT_NE(first, nullptr);
     game_.answerEvery(
         "bankcash",
-        ScriptedAnswer::json(R"({"status":"ok","uid":"K7Q2M9XA","lt":"1","coins":"250"})"));
+        ScriptedAnswer::json(R"({"status":"ok","uid":"K7Q2M9XA","lt":"{{lt}}","coins":"250"})"));
     game_.answerEvery("loadinfo", ScriptedAnswer::json(loadInfoAnswer("1")));
     game_.answerCall("loadBank", 2,
                      ScriptedAnswer::json(bankAnswer(R"({"type":"1","balance":"0"})")));

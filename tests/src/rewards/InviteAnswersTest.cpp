@@ -30,6 +30,10 @@ TEST(InviteAnswersTest, TheInviteeStateCapsTheCountAtTen) {
     EXPECT_EQ(InviteAnswers::invitee(std::nullopt), std::nullopt);
 }
 
+// Requests sent by "K7" at 50, read 10 s later.
+const AnswerEcho::Sent kSent{"K7", 50};
+constexpr std::int64_t kReadAt = 60;
+
 TEST(InviteAnswersTest, EachAcceptResult) {
     using Outcome = AcceptResult::Outcome;
     const std::string ann = CommonUtils::base64Encrypt("Ann");
@@ -38,36 +42,40 @@ TEST(InviteAnswersTest, EachAcceptResult) {
         AcceptResult expected;
     };
     const Case cases[] = {
-        {R"({"me":"K7","result":"ok","inviter":")" + ann + "\"}", {Outcome::Ok, "Ann"}},
-        {R"({"me":"K7","result":"did","inviter":")" + ann + "\"}", {Outcome::Did, "Ann"}},
-        {R"({"me":"K7","result":"ok","inviter":""})", {Outcome::Ok, ""}},
-        {R"({"me":"K7","result":"no"})", {Outcome::No, ""}},
-        {R"({"me":"K7","result":"self"})", {Outcome::Self, ""}},
-        {R"({"me":"K7","result":"later"})", {Outcome::Other, ""}},
-        {R"({"me":"Z9","result":"ok"})", {Outcome::Failed, ""}},
+        {R"({"me":"K7","lt":"50","result":"ok","inviter":")" + ann + "\"}", {Outcome::Ok, "Ann"}},
+        {R"({"me":"K7","lt":"50","result":"did","inviter":")" + ann + "\"}", {Outcome::Did, "Ann"}},
+        {R"({"me":"K7","lt":"50","result":"ok","inviter":""})", {Outcome::Ok, ""}},
+        {R"({"me":"K7","lt":"50","result":"no"})", {Outcome::No, ""}},
+        {R"({"me":"K7","lt":"50","result":"self"})", {Outcome::Self, ""}},
+        {R"({"me":"K7","lt":"50","result":"later"})", {Outcome::Other, ""}},
+        {R"({"me":"Z9","lt":"50","result":"ok"})", {Outcome::Failed, ""}},
+        {R"({"me":"K7","lt":"-11","result":"ok"})", {Outcome::Failed, ""}},
+        {R"({"me":"K7","result":"ok"})", {Outcome::Failed, ""}},
         {R"({"result":"ok"})", {Outcome::Failed, ""}},
-        {R"({"me":"K7"})", {Outcome::Failed, ""}},
-        {R"({"me":"K7","result":1})", {Outcome::Failed, ""}},
+        {R"({"me":"K7","lt":"50"})", {Outcome::Failed, ""}},
+        {R"({"me":"K7","lt":"50","result":1})", {Outcome::Failed, ""}},
     };
     for (const Case& row : cases) {
         const AnswerDocument document(row.json);
-        EXPECT_EQ(InviteAnswers::accept(document.root(), "K7"), row.expected) << row.json;
+        EXPECT_EQ(InviteAnswers::accept(document.root(), kSent, kReadAt), row.expected) << row.json;
     }
 }
 
 TEST(InviteAnswersTest, TheFriendsRewarded) {
     const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
-        {R"({"me":"K7","num":"3"})", 3},
-        {R"({"me":"K7","num":"0"})", 0},
-        {R"({"me":"K7","num":"3000000"})", 3000000},
-        {R"({"me":"K7","num":3})", std::nullopt},
-        {R"({"me":"K7","num":"x"})", std::nullopt},
-        {R"({"me":"Z9","num":"3"})", std::nullopt},
+        {R"({"me":"K7","lt":"50","num":"3"})", 3},
+        {R"({"me":"K7","lt":"50","num":"0"})", 0},
+        {R"({"me":"K7","lt":"50","num":"3000000"})", 3000000},
+        {R"({"me":"K7","lt":"50","num":3})", std::nullopt},
+        {R"({"me":"K7","lt":"50","num":"x"})", std::nullopt},
+        {R"({"me":"K7","lt":"49","num":"3"})", std::nullopt},
+        {R"({"me":"K7","num":"3"})", std::nullopt},
+        {R"({"me":"Z9","lt":"50","num":"3"})", std::nullopt},
         {R"({"num":"3"})", std::nullopt},
     };
     for (const auto& [json, expected] : cases) {
         const AnswerDocument document(json);
-        EXPECT_EQ(InviteAnswers::rewarded(document.root(), "K7"), expected) << json;
+        EXPECT_EQ(InviteAnswers::rewarded(document.root(), kSent, kReadAt), expected) << json;
     }
     EXPECT_EQ(3000000 * InviteAnswers::kCoinsPerFriend, 15'000'000'000) << "64 bits";
 }

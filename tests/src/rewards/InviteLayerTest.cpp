@@ -24,12 +24,12 @@ std::string text(const std::string& key) {
 }
 
 std::string inviteeAnswer(const std::string& num, const std::string& invitee = "0") {
-    return R"({"status":"ok","uid":"K7Q2M9XA","me":"K7Q2M9XA","num":")" + num + R"(","invitee":")" +
-           invitee + R"(","icode":"PUBLIC01"})";
+    return R"({"status":"ok","uid":"K7Q2M9XA","me":"K7Q2M9XA","lt":"{{lt}}","num":")" + num +
+           R"(","invitee":")" + invitee + R"(","icode":"PUBLIC01"})";
 }
 
 std::string acceptAnswer(const std::string& result, const std::string& inviter = "") {
-    return R"({"status":"ok","uid":"K7Q2M9XA","me":"K7Q2M9XA","lt":"1","coins":"0","result":")" +
+    return R"({"status":"ok","uid":"K7Q2M9XA","me":"K7Q2M9XA","lt":"{{lt}}","coins":"0","result":")" +
            result + R"(","inviter":")" + CommonUtils::base64Encrypt(inviter) + R"("})";
 }
 
@@ -139,7 +139,8 @@ TEST_F(InviteLayerTest, ClaimingThreeFriendsShowsFifteenThousandAndRebuildsWithT
     ASSERT_NE(first, nullptr);
     game_.answerEvery(
         "getreward",
-        ScriptedAnswer::json(R"({"status":"ok","uid":"K7Q2M9XA","me":"K7Q2M9XA","num":"3"})"));
+        ScriptedAnswer::json(
+            R"({"status":"ok","uid":"K7Q2M9XA","me":"K7Q2M9XA","lt":"{{lt}}","num":"3"})"));
     game_.answerEvery("loadinfo", ScriptedAnswer::json(loadInfoAnswer()));
     ASSERT_TRUE(game_.tap(kGet));
     EXPECT_EQ(awaitMessage(), LocalizedFormat::format("GetRewardNum", {std::int64_t{15000}}));
@@ -151,9 +152,11 @@ TEST_F(InviteLayerTest, ClaimingThreeFriendsShowsFifteenThousandAndRebuildsWithT
 
 TEST_F(InviteLayerTest, ClaimsWithNothingDueOrABrokenAnswer) {
     ASSERT_NE(open(inviteeAnswer("0")), nullptr);
-    game_.answerCall("getreward", 1,
-                     ScriptedAnswer::json(R"({"status":"ok","me":"K7Q2M9XA","num":"0"})"));
-    game_.answerCall("getreward", 2, ScriptedAnswer::json(R"({"status":"ok","me":"K7Q2M9XA"})"));
+    game_.answerCall(
+        "getreward", 1,
+        ScriptedAnswer::json(R"({"status":"ok","me":"K7Q2M9XA","lt":"{{lt}}","num":"0"})"));
+    game_.answerCall("getreward", 2,
+                     ScriptedAnswer::json(R"({"status":"ok","me":"K7Q2M9XA","lt":"{{lt}}"})"));
     ASSERT_TRUE(game_.tap(kGet));
     EXPECT_EQ(awaitMessage(), text("GetRewardEmpty"));
     messageSeconds();
@@ -165,8 +168,9 @@ TEST_F(InviteLayerTest, ClaimsWithNothingDueOrABrokenAnswer) {
 TEST_F(InviteLayerTest, APopupClosedDuringTheReloadIsNotRebuilt) {
     InviteLayer* first = open(inviteeAnswer("1"));
     ASSERT_NE(first, nullptr);
-    game_.answerEvery("getreward",
-                      ScriptedAnswer::json(R"({"status":"ok","me":"K7Q2M9XA","num":"1"})"));
+    game_.answerEvery(
+        "getreward",
+        ScriptedAnswer::json(R"({"status":"ok","me":"K7Q2M9XA","lt":"{{lt}}","num":"1"})"));
     game_.answerEvery("loadinfo", ScriptedAnswer::json(loadInfoAnswer()).lateBySeconds(1.0));
     ASSERT_TRUE(game_.tap(kGet));
     ASSERT_TRUE(game_.runUntil([this] { return game_.requestCount("loadinfo") == 1; }, 6.0));

@@ -24,7 +24,7 @@ std::string text(const std::string& key) {
 }
 
 std::string won(int sector, const std::string& uid = GameHarness::kIdCode) {
-    return R"({"status":"ok","uid":")" + uid + R"(","lt":"1","coins":"100","result":")" +
+    return R"({"status":"ok","uid":")" + uid + R"(","lt":"{{lt}}","coins":"100","result":")" +
            std::to_string(sector) + R"("})";
 }
 

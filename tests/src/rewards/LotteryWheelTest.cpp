@@ -108,26 +108,31 @@ namespace {
 
 TEST(LotteryAnswerTest, ReadsTheSectorOrHowTheSpinFailed) {
     using Outcome = LotteryAnswer::Outcome;
+    // Sent by "K7" at 500, read 20 s later.
+    const AnswerEcho::Sent kSent{"K7", 500};
+    constexpr std::int64_t kReadAt = 520;
     struct Case {
         const char* json;
         LotteryAnswer expected;
     };
     const Case cases[] = {
-        {R"({"uid":"K7","result":"0"})", {Outcome::Won, 0}},
-        {R"({"uid":"K7","result":"11"})", {Outcome::Won, 11}},
-        {R"({"uid":"K7","result":"12"})", {Outcome::SpinFailed, 0}},
-        {R"({"uid":"K7","result":"-1"})", {Outcome::SpinFailed, 0}},
-        {R"({"uid":"K7","result":"three"})", {Outcome::SpinFailed, 0}},
-        {R"({"uid":"Z9","result":"3"})", {Outcome::SpinFailed, 0}},
+        {R"({"uid":"K7","lt":"500","result":"0"})", {Outcome::Won, 0}},
+        {R"({"uid":"K7","lt":"500","result":"11"})", {Outcome::Won, 11}},
+        {R"({"uid":"K7","lt":"500","result":"12"})", {Outcome::SpinFailed, 0}},
+        {R"({"uid":"K7","lt":"500","result":"-1"})", {Outcome::SpinFailed, 0}},
+        {R"({"uid":"K7","lt":"500","result":"three"})", {Outcome::SpinFailed, 0}},
+        {R"({"uid":"Z9","lt":"500","result":"3"})", {Outcome::SpinFailed, 0}},
+        {R"({"uid":"K7","lt":"439","result":"3"})", {Outcome::SpinFailed, 0}},
+        {R"({"uid":"K7","result":"3"})", {Outcome::SpinFailed, 0}},
         {R"({"uid":"K7"})", {Outcome::LoadFailed, 0}},
         {R"({"result":"3"})", {Outcome::LoadFailed, 0}},
         {R"({"uid":"K7","result":3})", {Outcome::LoadFailed, 0}},
     };
     for (const Case& row : cases) {
         const AnswerDocument document(row.json);
-        EXPECT_EQ(LotteryAnswer::read(document.root(), "K7"), row.expected) << row.json;
+        EXPECT_EQ(LotteryAnswer::read(document.root(), kSent, kReadAt), row.expected) << row.json;
     }
-    EXPECT_EQ(LotteryAnswer::read(std::nullopt, "K7").outcome, Outcome::LoadFailed);
+    EXPECT_EQ(LotteryAnswer::read(std::nullopt, kSent, kReadAt).outcome, Outcome::LoadFailed);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::string text(const std::string& key) {
     return LocalLanguage::getInstance()->localizedString(key);
 }
 
-const std::string kRewarded = R"({"status":"ok","uid":"K7Q2M9XA","lt":"1","coins":"1000"})";
+const std::string kRewarded = R"({"status":"ok","uid":"K7Q2M9XA","lt":"{{lt}}","coins":"1000"})";
 
 class ShopLayerTest : public RewardsFixture {
 protected:
@@ -81,6 +81,22 @@ TEST_F(ShopLayerTest, AnAnswerForAnotherPlayerFailsAndTheOfferStays) {
     ASSERT_TRUE(game_.tap(kDaily)) << "pressed again";
     EXPECT_EQ(awaitMessage(), text("LoadInfoFailed"));
     EXPECT_EQ(game_.requestCount("loadinfo"), 0u);
+}
+
+TEST_F(ShopLayerTest, AnAnswerThatDoesNotRepeatTheRequestsLtFails) {
+    for (const char* json : {R"({"status":"ok","uid":"K7Q2M9XA","lt":"1","coins":"1000"})",
+                             R"({"status":"ok","uid":"K7Q2M9XA","coins":"1000"})"}) {
+        SCOPED_TRACE(json);
+        Server::setDailyReward(0);
+        ShopLayer* first = open();
+        game_.answerEvery("reward", ScriptedAnswer::json(json));
+        ASSERT_TRUE(game_.tap(kDaily));
+        EXPECT_EQ(awaitMessage(), text("LoadInfoFailed"));
+        EXPECT_FALSE(coinsFlying());
+        EXPECT_EQ(shop(), first);
+        first->removeFromParent();
+        game_.advance(MessageBox::kRefusalSeconds + 0.5);
+    }
 }
 
 TEST_F(ShopLayerTest, AFailedReloadLeavesTheShopAsItIs) {

@@ -83,7 +83,7 @@ TEST_F(VIPLayerTest, AClaimFliesTheCoinsReloadsAndRebuilds) {
     ASSERT_NE(first, nullptr);
     game_.answerEvery(
         "vipdaily",
-        ScriptedAnswer::json(R"({"status":"ok","uid":"K7Q2M9XA","lt":"1","coins":"500"})"));
+        ScriptedAnswer::json(R"({"status":"ok","uid":"K7Q2M9XA","lt":"{{lt}}","coins":"500"})"));
     game_.answerEvery("loadinfo", ScriptedAnswer::json(loadInfoAnswer()));
     game_.answerCall("loadVIP", 2, ScriptedAnswer::json(vipAnswer(now() + 86400, now())));
     ASSERT_TRUE(game_.tap(kCard0 + "/GetButton"));

@@ -26,10 +26,11 @@ protected:
                              const server::RequestOrigin& origin) {
                     ++received_;
                     if (endpoint == "forwarded") {
-                        return std::optional<std::string>(origin.forwardedFor);
+                        return std::optional(
+                            server::WebResponse::sealed(std::string(origin.forwardedFor)));
                     }
-                    return std::optional<std::string>(name + ":" + std::string(endpoint) + ":" +
-                                                      std::string(body));
+                    return std::optional(server::WebResponse::sealed(
+                        name + ":" + std::string(endpoint) + ":" + std::string(body)));
                 },
                 2, server::Logger::silent());
             backend->addPost("/accounts/login", [this, name](const server::WebRequest& request) {
