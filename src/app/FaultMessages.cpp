@@ -18,7 +18,7 @@ struct EndpointMessages {
 constexpr std::string_view kLoadInfoFailed = "LoadInfoFailed";
 constexpr std::string_view kSpinFailed = "SpinFailed";
 
-constexpr std::array<EndpointMessages, 22> kTable{{
+constexpr std::array<EndpointMessages, 23> kTable{{
     {"handshake", "", ""},
     // The login and the record load that follows it end in the account change's message.
     {"login", "LoginFailed2", ""},
@@ -31,6 +31,8 @@ constexpr std::array<EndpointMessages, 22> kTable{{
     {"timebonus", kLoadInfoFailed, ""},
     // The lobby's poll sends it first, silently.
     {"loadTournament", "", ""},
+    // The game scene's tournament panel polls it silently.
+    {"loadTournamentRank", "", ""},
     {"loadTHistory", kLoadInfoFailed, ""},
     {"loadRank", kLoadInfoFailed, ""},
     {"reward", kLoadInfoFailed, ""},
