@@ -5,8 +5,20 @@
 #include "engine/testing/Harness.h"
 #include "tests/support/ScriptedServer.h"
 
+namespace {
+
+constexpr std::string_view kLtMark = "{lt}";
+
+}  // namespace
+
 ScriptedAnswer ScriptedAnswer::json(std::string_view json) {
     return {Kind::Json, std::string(json)};
+}
+
+ScriptedAnswer ScriptedAnswer::echoingLt(std::string_view json) {
+    ScriptedAnswer echoing{Kind::Json, std::string(json)};
+    echoing.echoesLt_ = true;
+    return echoing;
 }
 
 ScriptedAnswer ScriptedAnswer::statusFail() {
@@ -32,15 +44,51 @@ ScriptedAnswer ScriptedAnswer::lateBySeconds(double seconds) const {
     return lateByFrames(static_cast<int>(std::ceil(frames - 1e-9)));
 }
 
+ScriptedAnswer ScriptedAnswer::twice() const {
+    ScriptedAnswer repeated = *this;
+    repeated.deliveries_ = 2;
+    return repeated;
+}
+
+ScriptedAnswer ScriptedAnswer::held() const {
+    ScriptedAnswer kept = *this;
+    kept.held_ = true;
+    return kept;
+}
+
+ScriptedAnswer ScriptedAnswer::released() const {
+    ScriptedAnswer free = *this;
+    free.held_ = false;
+    return free;
+}
+
 void ScriptedAnswer::applyTo(const ScriptedServer& server, std::size_t id) const {
-    switch (kind_) {
-        case Kind::Json:
-            server.answer(id, json_, framesLate_);
-            break;
-        case Kind::TransportFailure:
-            server.fail(id, framesLate_);
-            break;
-        case Kind::Never:
-            break;
+    for (int delivery = 0; delivery < deliveries_; ++delivery) {
+        const int frames = framesLate_ + delivery;
+        switch (kind_) {
+            case Kind::Json:
+                server.answer(id, bodyFor(server, id), frames);
+                break;
+            case Kind::TransportFailure:
+                server.fail(id, frames);
+                break;
+            case Kind::Never:
+                return;
+        }
     }
+}
+
+std::string ScriptedAnswer::bodyFor(const ScriptedServer& server, std::size_t id) const {
+    if (!echoesLt_) {
+        return json_;
+    }
+    const protocol::ParameterMap parameters = server.request(id).parameters;
+    const auto lt = parameters.find("lt");
+    const std::string echoed = lt != parameters.end() ? lt->second : "";
+    std::string body = json_;
+    for (std::size_t at = body.find(kLtMark); at != std::string::npos;
+         at = body.find(kLtMark, at + echoed.size())) {
+        body.replace(at, kLtMark.size(), echoed);
+    }
+    return body;
 }
