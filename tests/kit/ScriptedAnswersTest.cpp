@@ -115,3 +115,12 @@ TEST_F(ScriptedAnswersTest, ATwiceAnswerReachesTheClientTwiceAndIsHandledOnce) {
     EXPECT_EQ(game_.engine().http().request(0).answerCount, 2u);
     EXPECT_EQ(outcomes_, (std::vector<std::string>{"ok " + kWin}));
 }
+
+TEST_F(ScriptedAnswersTest, AnEchoingAnswerCarriesTheParametersOfItsRequest) {
+    game_.answerEvery("spin",
+                      ScriptedAnswer::echoing(R"({"status":"ok","bet":"{bet}","lt":"{lt}"})"));
+    game_.tap("Panel/Spin");
+    game_.stepFrames(1);
+    EXPECT_EQ(outcomes_, (std::vector<std::string>{R"(ok {"status":"ok","bet":"1","lt":"{lt}"})"}))
+        << "a parameter the request does not carry stays as it stands";
+}

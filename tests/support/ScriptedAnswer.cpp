@@ -5,20 +5,14 @@
 #include "engine/testing/Harness.h"
 #include "tests/support/ScriptedServer.h"
 
-namespace {
-
-constexpr std::string_view kLtMark = "{lt}";
-
-}  // namespace
-
 ScriptedAnswer ScriptedAnswer::json(std::string_view json) {
     return {Kind::Json, std::string(json)};
 }
 
-ScriptedAnswer ScriptedAnswer::echoingLt(std::string_view json) {
-    ScriptedAnswer echoing{Kind::Json, std::string(json)};
-    echoing.echoesLt_ = true;
-    return echoing;
+ScriptedAnswer ScriptedAnswer::echoing(std::string_view json) {
+    ScriptedAnswer echoed{Kind::Json, std::string(json)};
+    echoed.echoes_ = true;
+    return echoed;
 }
 
 ScriptedAnswer ScriptedAnswer::statusFail() {
@@ -79,16 +73,16 @@ void ScriptedAnswer::applyTo(const ScriptedServer& server, std::size_t id) const
 }
 
 std::string ScriptedAnswer::bodyFor(const ScriptedServer& server, std::size_t id) const {
-    if (!echoesLt_) {
-        return json_;
-    }
-    const protocol::ParameterMap parameters = server.request(id).parameters;
-    const auto lt = parameters.find("lt");
-    const std::string echoed = lt != parameters.end() ? lt->second : "";
     std::string body = json_;
-    for (std::size_t at = body.find(kLtMark); at != std::string::npos;
-         at = body.find(kLtMark, at + echoed.size())) {
-        body.replace(at, kLtMark.size(), echoed);
+    if (!echoes_) {
+        return body;
+    }
+    for (const auto& [name, value] : server.request(id).parameters) {
+        const std::string mark = "{" + name + "}";
+        for (std::size_t at = body.find(mark); at != std::string::npos;
+             at = body.find(mark, at + value.size())) {
+            body.replace(at, mark.size(), value);
+        }
     }
     return body;
 }
