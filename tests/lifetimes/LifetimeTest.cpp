@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "device/LumoUtilsMethods.h"
 #include "engine/director/Director.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/scene/Scene.h"
+#include "lobby/MenuScene.h"
 #include "net/Server.h"
+#include "tests/lifetimes/MobileIdProvider.h"
 #include "tests/lifetimes/ScreenRequests.h"
 #include "tests/support/LayerFixture.h"
 #include "ui/CoinPackage.h"
@@ -109,11 +114,17 @@ protected:
     static constexpr int kSettleRounds = 4;
     static constexpr double kSettleSeconds = 2.0;
 
-    LifetimeTest() { Server::setUserCoins(ScreenRequests::kStartCoins); }
+    std::shared_ptr<MobileIdProvider> companion_ = std::make_shared<MobileIdProvider>();
+
+    LifetimeTest() {
+        engine::JavaBridge::registerProvider(std::string(LumoUtilsMethods::kClassName), companion_);
+        Server::setUserCoins(ScreenRequests::kStartCoins);
+    }
     ~LifetimeTest() override {
         game_.runScene(engine::Scene::create());
         game_.stepFrames(2);
         CoinPackage::destroyInstance();
+        engine::JavaBridge::unregisterProvider(LumoUtilsMethods::kClassName);
     }
 
     const ScreenRequest& request() const { return ScreenRequests::all()[GetParam().row]; }
@@ -121,7 +132,7 @@ protected:
     // Every answer at once while the screen is prepared.
     void answerAtOnce() {
         for (const auto& [endpoint, body] : request().answers) {
-            game_.answerEvery(endpoint, ScriptedAnswer::echoingLt(body));
+            game_.answerEvery(endpoint, ScriptedAnswer::echoing(body));
         }
     }
 
@@ -130,7 +141,7 @@ protected:
     void holdAnswers() {
         const bool holdAll = GetParam().delivery == Delivery::Shuffled;
         for (const auto& [endpoint, body] : request().answers) {
-            ScriptedAnswer answer = ScriptedAnswer::echoingLt(body);
+            ScriptedAnswer answer = ScriptedAnswer::echoing(body);
             if (endpoint == request().endpoint && GetParam().delivery == Delivery::Twice) {
                 answer = answer.twice();
             }
@@ -216,6 +227,8 @@ protected:
 TEST_P(LifetimeTest, AnswersToALeftScreenTouchNothingButTheRecord) {
     answerAtOnce();
     request().prepare(game_);
+    // A record load from here on shows in the coins.
+    Server::setUserCoins(ScreenRequests::kStartCoins);
     holdAnswers();
     request().send(game_);
     closeAtStage();
@@ -225,14 +238,26 @@ TEST_P(LifetimeTest, AnswersToALeftScreenTouchNothingButTheRecord) {
     const Visible after = visible();
     EXPECT_TRUE(game_.heldIds().empty()) << "a request is still out";
     EXPECT_FALSE(game_.waitMask().isShown()) << "the wait mask stays after every answer came";
-    EXPECT_EQ(after.children, atClose.children) << "an answer changed the scene that runs now";
+    if (request().follows == ScreenRequest::Follows::AccountChange) {
+        EXPECT_NE(dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene()),
+                  nullptr)
+            << "the changed account goes on to the lobby";
+    } else {
+        EXPECT_EQ(after.children, atClose.children) << "an answer changed the scene that runs now";
+    }
     if (GetParam().stage != Stage::Answering) {
         EXPECT_EQ(after.messageBoxes, atClose.messageBoxes)
             << "an answer to the left screen showed a message";
     }
-    EXPECT_TRUE(after.coins == atClose.coins || after.coins == ScreenRequests::kRecordCoins)
-        << "coins " << after.coins << ": neither as at the close (" << atClose.coins
-        << ") nor the record's";
+    if (GetParam().stage == Stage::Answering &&
+        request().follows != ScreenRequest::Follows::ScreenOnly) {
+        EXPECT_EQ(after.coins, ScreenRequests::kRecordCoins)
+            << "a credit handled before the player left reaches the record";
+    } else {
+        EXPECT_TRUE(after.coins == atClose.coins || after.coins == ScreenRequests::kRecordCoins)
+            << "coins " << after.coins << ": neither as at the close (" << atClose.coins
+            << ") nor the record's";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenRequest, LifetimeTest, ::testing::ValuesIn(allCases()),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "account/GuestWarningLayer.h"
+#include "account/LoginScene.h"
 #include "account/RedeemLayer.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -27,6 +29,8 @@
 
 namespace {
 
+using Follows = ScreenRequest::Follows;
+
 const GameInfo kTheme1{1, 12, 50, "0.1,0.2,0.5,1,2,5"};
 const std::string kId = GameHarness::kIdCode;
 
@@ -37,7 +41,15 @@ const std::string kTournaments =
 const std::string kClaimed =
     R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId + R"(","lt":"{lt}","coins":"1000"})";
 // An expiration long after any run of the tests (2100-01-01).
+const std::string kBoard =
+    R"({"status":"ok","what":"{what}","list":[{"name":"","ucode":"12","self":"1","image":"","val":"3"}]})";
+const std::string kHistory =
+    R"({"status":"ok","list":[{"gid":"1","prize":"20","place":"2","date":"1700000000"}]})";
+const std::string kLogin =
+    R"({"status":"ok","uid":")" + kId + R"(","time":"1700000000","lt":"{lt}"})";
 const std::string kFarFuture = "4102444800";
+const std::string kFriendsRewarded =
+    R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId + R"(","num":"2"})";
 const std::string kSpin =
     R"({"status":"ok","code":"ok","result":[0,1,2,3,4,1,2,3,4,5,2,3,4,5,0],"lines":[],"prize":0})";
 
@@ -107,9 +119,14 @@ void openLobbyWithTimeBonusDue(GameHarness& game) {
     runScene(game, MenuScene::create());
 }
 
-void openBonusGame(GameHarness& game) {
+// The bonus game's first-visit help stays closed.
+void markBonusVisited() {
     InfoUtils::getInstance()->setStringForKey(std::string(InfoUtils::kPlayerGroup),
                                               BonusLayer::kFirstVisitKey, "1");
+}
+
+void openBonusGame(GameHarness& game) {
+    markBonusVisited();
     addPopup(game, BonusLayer::create({1, 10, 0.5f, "", 0, 0}));
 }
 
@@ -138,6 +155,21 @@ void redeemCode(GameHarness& game) {
     EXPECT_TRUE(game.tap(std::string(RedeemLayer::kName) + "/Window/ConfirmButton"));
 }
 
+void openLoginSignedOut(GameHarness& game) {
+    game.signOut();
+    Server::setServerTime(game.engine().unixTime());
+    runScene(game, LoginScene::create());
+}
+
+void confirmGuestWarning(GameHarness& game) {
+    EXPECT_TRUE(game.tap(std::string(GuestWarningLayer::kName) + "/Window/ConfirmButton"));
+}
+
+void signInAsGuest(GameHarness& game) {
+    EXPECT_TRUE(game.tap(LoginScene::kGuestButtonName));
+    confirmGuestWarning(game);
+}
+
 std::vector<ScreenRequest> buildTable() {
     const std::string gameSpin =
         std::string(GameScene::kLayerName) + "/" + BottomBar::kName + "/" + BottomBar::kSpinName;
@@ -149,7 +181,8 @@ std::vector<ScreenRequest> buildTable() {
           {"timebonus", R"({"status":"ok"})"}},
          openLobbyWithTimeBonusDue,
          tap("TopLayer/BottomBar/BonusButton"),
-         replaceScene},
+         replaceScene,
+         Follows::RecordLoad},
         {"Lobby",
          "loadTournament",
          {{"loadinfo", kRecord}, {"loadTournament", kTournaments}},
@@ -175,12 +208,37 @@ std::vector<ScreenRequest> buildTable() {
          openBonusGame,
          playBonusBox,
          closePopup(BonusLayer::kName)},
+        {"GameBonus",
+         "bonus",
+         {{"loadinfo", kRecord},
+          {"loadscatterandbonus", R"({"status":"ok","bcapital":1,"bbet":0.5})"},
+          {"bonus", R"({"status":"ok","code":"ok","result":9,"prize":12})"}},
+         [](GameHarness& game) {
+             markBonusVisited();
+             runScene(game, GameScene::create(kTheme1));
+             EXPECT_NE(game.find(BonusLayer::kName), nullptr) << "the pending bonus game opens";
+         },
+         playBonusBox,
+         replaceScene},
+        {"Bonus",
+         "loadscatterandbonus",
+         {{"loadinfo", kRecord},
+          {"loadscatterandbonus", R"({"status":"ok","bcapital":9,"bbet":0.5,"bwin":5})"}},
+         [](GameHarness& game) {
+             openBonusGame(game);
+             playBonusBox(game);
+             // The play's answer never comes: the next play asks for the game's state first.
+             game.advance(BonusLayer::kTimeOutSeconds + 1.0);
+         },
+         tap("BonusLayer/Go"),
+         closePopup(BonusLayer::kName)},
         {"Shop",
          "reward",
          {{"loadinfo", kRecord}, {"reward", kClaimed}},
          openShopWithDailyOffer,
          tap(std::string(ShopLayer::kName) + "/Window/Offer1"),
-         closePopup(ShopLayer::kName)},
+         closePopup(ShopLayer::kName),
+         Follows::RecordLoad},
         {"Lottery",
          "lottery",
          {{"loadinfo", kRecord},
@@ -188,7 +246,8 @@ std::vector<ScreenRequest> buildTable() {
            R"({"status":"ok","uid":")" + kId + R"(","lt":"{lt}","coins":"100","result":"0"})"}},
          [](GameHarness& game) { addPopup(game, LotteryLayer::create(0)); },
          tap(std::string(LotteryLayer::kName) + "/Frame/SpinButton"),
-         closePopup(LotteryLayer::kName)},
+         closePopup(LotteryLayer::kName),
+         Follows::RecordLoad},
         {"VIP",
          "loadVIP",
          {{"loadinfo", kRecord}, {"loadVIP", vipCards()}},
@@ -200,7 +259,8 @@ std::vector<ScreenRequest> buildTable() {
          {{"loadinfo", kRecord}, {"loadVIP", vipCards()}, {"vipdaily", kClaimed}},
          loaded([] { VIPLayer::load(); }, VIPLayer::kName),
          tap(std::string(VIPLayer::kName) + "/Window/Card0/GetButton"),
-         closePopup(VIPLayer::kName)},
+         closePopup(VIPLayer::kName),
+         Follows::RecordLoad},
         {"Bank",
          "loadBank",
          {{"loadinfo", kRecord}, {"loadBank", banks()}},
@@ -212,7 +272,8 @@ std::vector<ScreenRequest> buildTable() {
          {{"loadinfo", kRecord}, {"loadBank", banks()}, {"bankcash", kClaimed}},
          loaded([] { BankLayer::load(); }, BankLayer::kName),
          tap(std::string(BankLayer::kName) + "/Window/Card0/CashButton"),
-         closePopup(BankLayer::kName)},
+         closePopup(BankLayer::kName),
+         Follows::RecordLoad},
         {"Invite",
          "loadInvitee",
          {{"loadinfo", kRecord}, {"loadInvitee", invitees()}},
@@ -221,16 +282,18 @@ std::vector<ScreenRequest> buildTable() {
          replaceScene},
         {"Invite",
          "getreward",
-         {{"loadinfo", kRecord}, {"loadInvitee", invitees()}, {"getreward", kClaimed}},
+         {{"loadinfo", kRecord}, {"loadInvitee", invitees()}, {"getreward", kFriendsRewarded}},
          loaded(&InviteLayer::load, InviteLayer::kName),
          tap(std::string(InviteLayer::kName) + "/Window/GetButton"),
-         closePopup(InviteLayer::kName)},
+         closePopup(InviteLayer::kName),
+         Follows::RecordLoad},
         {"Invite",
          "acceptInvitation",
          {{"loadinfo", kRecord}, {"loadInvitee", invitees()}, {"acceptInvitation", invitation()}},
          loaded(&InviteLayer::load, InviteLayer::kName),
          acceptInvitation,
-         closePopup(InviteLayer::kName)},
+         closePopup(InviteLayer::kName),
+         Follows::RecordLoad},
         {"Redeem",
          "redeem",
          {{"loadinfo", kRecord},
@@ -238,7 +301,8 @@ std::vector<ScreenRequest> buildTable() {
            R"({"status":"ok","result":"ok","uid":")" + kId + R"(","lt":"{lt}","coins":"500"})"}},
          [](GameHarness& game) { addPopup(game, RedeemLayer::create()); },
          redeemCode,
-         closePopup(RedeemLayer::kName)},
+         closePopup(RedeemLayer::kName),
+         Follows::RecordLoad},
         {"Tournament",
          "loadTournament",
          {{"loadinfo", kRecord}, {"loadTournament", kTournaments}},
@@ -247,12 +311,48 @@ std::vector<ScreenRequest> buildTable() {
          replaceScene},
         {"Rank",
          "loadRank",
-         {{"loadinfo", kRecord},
-          {"loadRank",
-           R"({"status":"ok","what":"0","list":[{"name":"","ucode":"12","self":"1","image":"","val":"3"}]})"}},
+         {{"loadinfo", kRecord}, {"loadRank", kBoard}},
          nothing,
          [](GameHarness& /*game*/) { RankLayer::open(); },
          replaceScene},
+        {"RankBoard",
+         "loadRank",
+         {{"loadinfo", kRecord}, {"loadRank", kBoard}},
+         loaded(&RankLayer::open, RankLayer::kName),
+         tap(std::string(RankLayer::kName) + "/TopLayer/Tab1"),
+         closePopup(RankLayer::kName)},
+        {"TournamentPage",
+         "loadTHistory",
+         {{"loadinfo", kRecord}, {"loadTournament", kTournaments}, {"loadTHistory", kHistory}},
+         loaded(&TournamentLayer::open, TournamentLayer::kName),
+         tap(std::string(TournamentLayer::kName) + "/TopLayer/Tab1"),
+         closePopup(TournamentLayer::kName)},
+        {"TournamentPage",
+         "loadTournament",
+         {{"loadinfo", kRecord}, {"loadTournament", kTournaments}},
+         [](GameHarness& game) {
+             loaded(&TournamentLayer::open, TournamentLayer::kName)(game);
+             game.advance(TournamentLayer::kRefreshSeconds - 1.0);
+         },
+         [](GameHarness& game) { game.advance(1.0); },
+         closePopup(TournamentLayer::kName)},
+        {"Login",
+         "login",
+         {{"loadinfo", kRecord}, {"loadTournament", kTournaments}, {"login", kLogin}},
+         openLoginSignedOut,
+         signInAsGuest,
+         replaceScene,
+         Follows::AccountChange},
+        {"Settings",
+         "login",
+         {{"loadinfo", kRecord}, {"loadTournament", kTournaments}, {"login", kLogin}},
+         [](GameHarness& game) {
+             runScene(game, MenuScene::create());
+             addPopup(game, GuestWarningLayer::create());
+         },
+         confirmGuestWarning,
+         replaceScene,
+         Follows::AccountChange},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameHarness;
@@ -13,6 +14,17 @@ class GameHarness;
 struct ScreenRequest {
     using Step = std::function<void(GameHarness& game)>;
 
+    // What an answer the screen handled before the player left still brings about.
+    enum class Follows {
+        // Nothing beyond the screen.
+        ScreenOnly,
+        // A credit: the record is loaded, so the coins end as the record's.
+        RecordLoad,
+        // An account change: the record is loaded and the first scene (the lobby) runs, over
+        // whatever screen runs by then.
+        AccountChange,
+    };
+
     std::string screen;
     std::string endpoint;
     // The ok answer of every endpoint the screen sends around the request, its own included.
@@ -20,6 +32,7 @@ struct ScreenRequest {
     Step prepare;
     Step send;
     Step close;
+    Follows follows = Follows::ScreenOnly;
 };
 
 // The table of every screen that sends requests, by request.
