@@ -1,6 +1,7 @@
 #include "lobby/MenuScene.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "account/LoginScene.h"
 #include "app/GameApplication.h"
@@ -41,6 +42,7 @@
 #include "tournament/TournamentLayer.h"
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
+#include "ui/OwedRecordLoad.h"
 
 namespace {
 
@@ -515,15 +517,17 @@ void MenuScene::timeBonusCollected() {
     bonusButton_->removeAllChildren();
     AudioEngine::playEffect(kTimeCoinsEffect, 1.0f, false);
     engine::PushButton* button = bonusButton_;
-    const bool playing = BonusButtonContent::playCollect(*button, [button] {
+    // The collected coins reach the record also when the lobby goes during the animation.
+    const std::shared_ptr<OwedRecordLoad> reload = OwedRecordLoad::create();
+    const bool playing = BonusButtonContent::playCollect(*button, [button, reload] {
         button->setEnabled(true);
         const engine::Vec2 from = button->getParent()->convertToWorldSpace(button->getPosition()) +
                                   engine::Vec2{0.0f, kCoinPackageRise};
-        CoinPackage::getInstance()->put(from, [] { loadinfo(); });
+        CoinPackage::getInstance()->put(from, [reload] { reload->run({}); });
     });
     if (!playing) {
         button->setEnabled(true);
-        loadinfo();
+        reload->run({});
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 #include "ui/MessageBox.h"
+#include "ui/OwedRecordLoad.h"
 
 namespace {
 
@@ -305,9 +306,10 @@ void InviteLayer::accepted(const AcceptResult& result, const engine::Vec2& from)
             InviteeInfo next = info_;
             next.accepted = true;
             show(LocalizedFormat::format("AcceptInvitationOk", {inviter}), MessageBox::kGainSeconds,
-                 [this, token = ServerConnecting::getInstance()->token(this), from, next] {
+                 [this, token = ServerConnecting::getInstance()->token(this), from, next,
+                  reload = OwedRecordLoad::create()] {
                      if (ServerConnecting::alive(token)) {
-                         flyAndRebuild(from, next);
+                         flyAndRebuild(from, next, reload);
                      }
                  });
             break;
@@ -377,27 +379,27 @@ void InviteLayer::rewarded(std::int64_t friends, const engine::Vec2& from) {
     }
     const std::int64_t coins = friends * InviteAnswers::kCoinsPerFriend;
     show(LocalizedFormat::format("GetRewardNum", {coins}), MessageBox::kGainSeconds,
-         [this, token = ServerConnecting::getInstance()->token(this), from] {
+         [this, token = ServerConnecting::getInstance()->token(this), from,
+          reload = OwedRecordLoad::create()] {
              if (ServerConnecting::alive(token)) {
-                 flyAndRebuild(from, info_);
+                 flyAndRebuild(from, info_, reload);
              }
          });
 }
 
-void InviteLayer::flyAndRebuild(const engine::Vec2& from, const InviteeInfo& next) {
+void InviteLayer::flyAndRebuild(const engine::Vec2& from, const InviteeInfo& next,
+                                const std::shared_ptr<OwedRecordLoad>& reload) {
     const ServerConnecting::Token token = ServerConnecting::getInstance()->token(this);
-    CoinPackage::getInstance()->put(from, [this, token, next] {
-        Server::loadInfo(
-            [this, token, next](bool) {
-                if (!ServerConnecting::alive(token)) {
-                    return;
-                }
-                engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-                if (InviteLayer* rebuilt = create(next); rebuilt != nullptr && scene != nullptr) {
-                    scene->addChild(rebuilt);
-                }
-                removeFromParentAndCleanup(true);
-            },
-            true);
+    CoinPackage::getInstance()->put(from, [this, token, next, reload] {
+        reload->run([this, token, next](bool) {
+            if (!ServerConnecting::alive(token)) {
+                return;
+            }
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            if (InviteLayer* rebuilt = create(next); rebuilt != nullptr && scene != nullptr) {
+                scene->addChild(rebuilt);
+            }
+            removeFromParentAndCleanup(true);
+        });
     });
 }

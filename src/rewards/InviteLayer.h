@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/ui/Control.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "rewards/InviteAnswers.h"
 #include "ui/OverlayHold.h"
+#include "ui/OwedRecordLoad.h"
 #include "ui/PopupLayer.h"
 #include "ui/ScreenConnection.h"
 
@@ -56,9 +58,10 @@ private:
                                                                engine::Control::EventType));
     void accepted(const AcceptResult& result, const engine::Vec2& from);
     void rewarded(std::int64_t friends, const engine::Vec2& from);
-    // After a gain's message: the coin flight, the record reload, then this popup rebuilt with
-    // `next` while it is still registered.
-    void flyAndRebuild(const engine::Vec2& from, const InviteeInfo& next);
+    // After a gain's message: the coin flight, the record reload `reload` (owed since the
+    // answer), then this popup rebuilt with `next` while it is still registered.
+    void flyAndRebuild(const engine::Vec2& from, const InviteeInfo& next,
+                       const std::shared_ptr<OwedRecordLoad>& reload);
 
     InviteeInfo info_;
     engine::EditBox* codeInput_ = nullptr;

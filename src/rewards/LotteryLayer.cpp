@@ -330,7 +330,9 @@ void LotteryLayer::answered(std::uint64_t token, const ScreenConnection::Answer&
     unschedule(kTimeOutKey);
     const LotteryAnswer read =
         LotteryAnswer::read(answer, sent, engine::UnixClock::current().nowSeconds());
-    if (read.outcome != LotteryAnswer::Outcome::Won) {
+    if (read.outcome == LotteryAnswer::Outcome::Won) {
+        wonReload_ = OwedRecordLoad::create();
+    } else {
         showRefusal(read.outcome == LotteryAnswer::Outcome::LoadFailed ? "LoadInfoFailed"
                                                                        : "SpinFailed");
     }
@@ -379,14 +381,12 @@ void LotteryLayer::win() {
     const engine::Vec2 from = wheel_->getParent()->convertToWorldSpace(wheel_->getPosition());
     overlay->scheduleOnce(
         [this, token, from](float) {
-            CoinPackage::getInstance()->put(from, [this, token] {
-                Server::loadInfo(
-                    [this, token](bool) {
-                        if (ServerConnecting::alive(token)) {
-                            handOver();
-                        }
-                    },
-                    true);
+            CoinPackage::getInstance()->put(from, [this, token, reload = wonReload_] {
+                reload->run([this, token](bool) {
+                    if (ServerConnecting::alive(token)) {
+                        handOver();
+                    }
+                });
             });
         },
         kWinSeconds, kWinKey);

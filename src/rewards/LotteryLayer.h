@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
@@ -9,6 +10,7 @@
 #include "net/AnswerEcho.h"
 #include "rewards/LotteryWheel.h"
 #include "ui/OverlayHold.h"
+#include "ui/OwedRecordLoad.h"
 #include "ui/ScreenConnection.h"
 
 namespace engine {
@@ -75,6 +77,9 @@ private:
     engine::PushButton* spinButton_ = nullptr;
     engine::Label* spinLabel_ = nullptr;
     engine::Node* hint_ = nullptr;
+    // The record load the won coins owe, from the answer on: run after the coin flight, or at
+    // once when the wheel goes before.
+    std::shared_ptr<OwedRecordLoad> wonReload_;
     ScreenConnection connection_{this};
     // Holds the slot machine's auto and free spins while the wheel covers it.
     OverlayHold hold_;

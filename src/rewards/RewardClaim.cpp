@@ -1,5 +1,6 @@
 #include "rewards/RewardClaim.h"
 
+#include <memory>
 #include <utility>
 
 #include "device/LocalLanguage.h"
@@ -10,6 +11,7 @@
 #include "ui/CoinPackage.h"
 #include "ui/CommonUtils.h"
 #include "ui/MessageBox.h"
+#include "ui/OwedRecordLoad.h"
 
 void RewardClaim::send(ScreenConnection& connection, const void* owner, const std::string& endpoint,
                        protocol::ParameterMap params, const engine::Vec2& from,
@@ -29,14 +31,13 @@ void RewardClaim::send(ScreenConnection& connection, const void* owner, const st
                         }
                         const ServerConnecting::Token token =
                             ServerConnecting::getInstance()->token(owner);
-                        CoinPackage::getInstance()->put(from, [token, reloaded] {
-                            Server::loadInfo(
-                                [token, reloaded](bool ok) {
-                                    if (ServerConnecting::alive(token)) {
-                                        reloaded(ok);
-                                    }
-                                },
-                                true);
+                        const std::shared_ptr<OwedRecordLoad> reload = OwedRecordLoad::create();
+                        CoinPackage::getInstance()->put(from, [token, reloaded, reload] {
+                            reload->run([token, reloaded](bool ok) {
+                                if (ServerConnecting::alive(token)) {
+                                    reloaded(ok);
+                                }
+                            });
                         });
                     });
 }

@@ -16,7 +16,7 @@
 #include "engine/ui/TableViewCell.h"
 #include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
-#include "tournament/OpeningConnection.h"
+#include "rewards/PopupLoader.h"
 #include "tournament/RankAnswerReader.h"
 #include "tournament/RankCategory.h"
 #include "ui/CommonUtils.h"
@@ -48,30 +48,33 @@ std::string numbered(const char* format, int number) {
 }  // namespace
 
 void RankLayer::load(int what, std::function<void()> onLoaded) {
-    request(OpeningConnection::get(), what, [onLoaded](RankLayer* layer) {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (scene == nullptr) {
-            return;
-        }
-        if (onLoaded) {
-            onLoaded();
-        }
-        scene->addChild(layer);
-    });
+    PopupLoader::send(kEndpoint, boardParameters(what),
+                      answerTo(what, [onLoaded](RankLayer* layer) {
+                          engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+                          if (scene == nullptr) {
+                              return;
+                          }
+                          if (onLoaded) {
+                              onLoaded();
+                          }
+                          scene->addChild(layer);
+                      }));
 }
 
-void RankLayer::request(ScreenConnection& connection, int what, Show show) {
-    connection.send(
-        "loadRank", {{"me", Server::getIDCode()}, {"what", std::to_string(what)}},
-        {.waitMask = true}, [what, show = std::move(show)](const ScreenConnection::Answer& answer) {
-            std::optional<std::vector<Rank>> ranks = RankAnswerReader::read(answer, what);
-            RankLayer* layer = ranks ? create(what, std::move(*ranks)) : nullptr;
-            if (layer == nullptr) {
-                MessageBox::show(localized("LoadInfoFailed"), MessageBox::kRefusalSeconds, nullptr);
-                return;
-            }
-            show(layer);
-        });
+protocol::ParameterMap RankLayer::boardParameters(int what) {
+    return {{"me", Server::getIDCode()}, {"what", std::to_string(what)}};
+}
+
+ScreenConnection::Handler RankLayer::answerTo(int what, Show show) {
+    return [what, show = std::move(show)](const ScreenConnection::Answer& answer) {
+        std::optional<std::vector<Rank>> ranks = RankAnswerReader::read(answer, what);
+        RankLayer* layer = ranks ? create(what, std::move(*ranks)) : nullptr;
+        if (layer == nullptr) {
+            MessageBox::show(localized("LoadInfoFailed"), MessageBox::kRefusalSeconds, nullptr);
+            return;
+        }
+        show(layer);
+    };
 }
 
 RankLayer* RankLayer::create(int what, std::vector<Rank> ranks) {
@@ -214,13 +217,14 @@ void RankLayer::rankBtnTouchUpInside(engine::Ref* sender, engine::Control::Event
     CommonUtils::playClickSound();
     const int what = static_cast<engine::Node*>(sender)->getTag();
     // Sent under this board's registration: once the board is closed the answer is dropped.
-    request(connection_, what, [this](RankLayer* next) {
-        engine::Node* parent = getParent();
-        if (parent == nullptr) {
-            return;
-        }
-        const engine::RefPtr<RankLayer> keep(this);
-        parent->addChild(next);
-        removeFromParent();
-    });
+    connection_.send(kEndpoint, boardParameters(what), {.waitMask = true},
+                     answerTo(what, [this](RankLayer* next) {
+                         engine::Node* parent = getParent();
+                         if (parent == nullptr) {
+                             return;
+                         }
+                         const engine::RefPtr<RankLayer> keep(this);
+                         parent->addChild(next);
+                         removeFromParent();
+                     }));
 }

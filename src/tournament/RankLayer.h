@@ -31,7 +31,7 @@ public:
     static constexpr float kBottomHeight = PageTabBar::kHeight;
 
     // Opens the board of `what` on the running scene once its list arrived ("LoadInfoFailed"
-    // when it does not); `onLoaded` runs just before.
+    // when it does not) while the scene of the call still runs; `onLoaded` runs just before.
     static void load(int what, std::function<void()> onLoaded);
     // The lobby's rank button: the level board.
     static void open() { load(0, nullptr); }
@@ -54,7 +54,12 @@ public:
 private:
     using Show = std::function<void(RankLayer* layer)>;
 
-    static void request(ScreenConnection& connection, int what, Show show);
+    static constexpr const char* kEndpoint = "loadRank";
+
+    static protocol::ParameterMap boardParameters(int what);
+    // The handler of the board of `what`: hands the built layer to `show`, or shows
+    // "LoadInfoFailed".
+    static ScreenConnection::Handler answerTo(int what, Show show);
     void addBottomBar();
     void addEntry(engine::Node& cell, std::size_t index, int side);
 

@@ -19,7 +19,7 @@
 #include "game/GameScene.h"
 #include "lobby/CommonTopLayer.h"
 #include "net/Server.h"
-#include "tournament/OpeningConnection.h"
+#include "rewards/PopupLoader.h"
 #include "tournament/TournamentAnswerReader.h"
 #include "tournament/TournamentAwardText.h"
 #include "tournament/TournamentIntroPage.h"
@@ -71,29 +71,30 @@ void TournamentLayer::load(int page, std::function<void()> onLoaded) {
         show(createInfo());
         return;
     }
-    request(OpeningConnection::get(), page, {.waitMask = true}, show);
+    PopupLoader::send(kEndpoints[page], listParameters(), answerTo(page, show));
 }
 
-void TournamentLayer::request(ScreenConnection& connection, int page, RequestOptions options,
-                              Show show) {
-    connection.send(
-        kEndpoints[page], {{"me", Server::getIDCode()}}, options,
-        [page, show = std::move(show)](const ScreenConnection::Answer& answer) {
-            TournamentLayer* layer = nullptr;
-            if (page == Tournaments) {
-                if (auto list =
-                        TournamentAnswerReader::readTournaments(answer, Server::getUserLevel())) {
-                    layer = createTournament(std::move(*list));
-                }
-            } else if (auto list = TournamentAnswerReader::readHistory(answer)) {
-                layer = createHistory(std::move(*list));
+protocol::ParameterMap TournamentLayer::listParameters() {
+    return {{"me", Server::getIDCode()}};
+}
+
+ScreenConnection::Handler TournamentLayer::answerTo(int page, Show show) {
+    return [page, show = std::move(show)](const ScreenConnection::Answer& answer) {
+        TournamentLayer* layer = nullptr;
+        if (page == Tournaments) {
+            if (auto list =
+                    TournamentAnswerReader::readTournaments(answer, Server::getUserLevel())) {
+                layer = createTournament(std::move(*list));
             }
-            if (layer == nullptr) {
-                MessageBox::show(localized("LoadInfoFailed"), MessageBox::kRefusalSeconds, nullptr);
-                return;
-            }
-            show(layer);
-        });
+        } else if (auto list = TournamentAnswerReader::readHistory(answer)) {
+            layer = createHistory(std::move(*list));
+        }
+        if (layer == nullptr) {
+            MessageBox::show(localized("LoadInfoFailed"), MessageBox::kRefusalSeconds, nullptr);
+            return;
+        }
+        show(layer);
+    };
 }
 
 TournamentLayer* TournamentLayer::createTournament(std::vector<Tournament> tournaments) {
@@ -315,8 +316,8 @@ void TournamentLayer::funcBtnTouchUpInside(engine::Ref* sender,
         replaceBy(createInfo());
         return;
     }
-    request(connection_, tab, {.waitMask = true},
-            [this](TournamentLayer* layer) { replaceBy(layer); });
+    connection_.send(kEndpoints[tab], listParameters(), {.waitMask = true},
+                     answerTo(tab, [this](TournamentLayer* layer) { replaceBy(layer); }));
 }
 
 void TournamentLayer::shareBtnTouchUpInside(engine::Ref* sender,

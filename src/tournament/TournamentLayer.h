@@ -34,7 +34,8 @@ public:
     static constexpr float kBottomHeight = PageTabBar::kHeight;
 
     // Opens `page` on the running scene: the introduction at once, the others once their list
-    // arrived ("LoadInfoFailed" when it does not); `onLoaded` runs just before.
+    // arrived ("LoadInfoFailed" when it does not) while the scene of the call still runs;
+    // `onLoaded` runs just before.
     static void load(int page, std::function<void()> onLoaded);
     // The lobby's tournament button: the running tournaments.
     static void open() { load(Tournaments, nullptr); }
@@ -66,8 +67,10 @@ public:
 private:
     using Show = std::function<void(TournamentLayer* layer)>;
 
-    // Asks for the list of `page` over `connection` and hands the built layer to `show`.
-    static void request(ScreenConnection& connection, int page, RequestOptions options, Show show);
+    static protocol::ParameterMap listParameters();
+    // The handler of the list of `page`: hands the built layer to `show`, or shows
+    // "LoadInfoFailed".
+    static ScreenConnection::Handler answerTo(int page, Show show);
     // Stands in for the game scene until it is on this branch (through the loading scene).
     static void openGame(int gid);
 

@@ -86,3 +86,41 @@ TEST_F(ScriptedAnswersTest, RunUntilStopsWhenTheConditionHoldsOrTheTimeIsUp) {
 }
 
 }  // namespace
+
+TEST_F(ScriptedAnswersTest, HeldAnswersWaitForTheTestAndComeInTheOrderItChooses) {
+    game_.answerCall("spin", 1, ScriptedAnswer::json(kWin).held());
+    game_.answerCall("spin", 2, ScriptedAnswer::statusFail().held());
+    game_.tap("Panel/Spin");
+    game_.tap("Panel/Spin");
+    game_.stepFrames(30);
+    EXPECT_TRUE(outcomes_.empty());
+    EXPECT_TRUE(game_.pendingIds("spin").empty()) << "held requests are the script's";
+    ASSERT_EQ(game_.heldIds(), (std::vector<std::size_t>{0, 1}));
+    std::vector<std::string> seenAfterAnswer;
+    ASSERT_TRUE(game_.releaseHeld(1, [&] { seenAfterAnswer = outcomes_; }));
+    ASSERT_TRUE(game_.releaseHeld(0));
+    EXPECT_TRUE(outcomes_.empty()) << "delivered at the next frame";
+    game_.stepFrames(1);
+    EXPECT_EQ(seenAfterAnswer, (std::vector<std::string>{"fail"}))
+        << "the follow-up runs right after its answer, before the next one";
+    EXPECT_EQ(outcomes_, (std::vector<std::string>{"fail", "ok " + kWin}));
+    EXPECT_TRUE(game_.heldIds().empty());
+    EXPECT_NONFATAL_FAILURE(game_.releaseHeld(0), "request 0 has no held answer");
+}
+
+TEST_F(ScriptedAnswersTest, ATwiceAnswerReachesTheClientTwiceAndIsHandledOnce) {
+    game_.answerEvery("spin", ScriptedAnswer::json(kWin).twice());
+    game_.tap("Panel/Spin");
+    game_.stepFrames(3);
+    EXPECT_EQ(game_.engine().http().request(0).answerCount, 2u);
+    EXPECT_EQ(outcomes_, (std::vector<std::string>{"ok " + kWin}));
+}
+
+TEST_F(ScriptedAnswersTest, AnEchoingAnswerCarriesTheParametersOfItsRequest) {
+    game_.answerEvery("spin",
+                      ScriptedAnswer::echoing(R"({"status":"ok","bet":"{bet}","lt":"{lt}"})"));
+    game_.tap("Panel/Spin");
+    game_.stepFrames(1);
+    EXPECT_EQ(outcomes_, (std::vector<std::string>{R"(ok {"status":"ok","bet":"1","lt":"{lt}"})"}))
+        << "a parameter the request does not carry stays as it stands";
+}

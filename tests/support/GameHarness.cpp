@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
+#include "engine/director/MainThreadQueue.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Node.h"
@@ -175,6 +177,19 @@ std::vector<std::size_t> GameHarness::pendingIds(const std::string& endpoint) co
     return pending;
 }
 
+bool GameHarness::releaseHeld(std::size_t id, std::function<void()> then) {
+    const std::optional<ScriptedAnswer> answer = held_.take(id);
+    if (!answer) {
+        ADD_FAILURE() << "request " << id << " has no held answer";
+        return false;
+    }
+    answer->lateByFrames(0).applyTo(server_, id);
+    if (then) {
+        engine_.director().getMainThreadQueue().post(std::move(then));
+    }
+    return true;
+}
+
 std::size_t GameHarness::requestCount(const std::string& endpoint) const {
     const auto& requests = engine_.http().requests();
     return static_cast<std::size_t>(
@@ -198,7 +213,13 @@ std::vector<std::string> GameHarness::effectsPlayedSince(std::size_t mark) {
 }
 
 void GameHarness::requestArrived(std::size_t id) {
-    if (const auto answer = script_.arrived(id, engine_.http().request(id).endpoint)) {
+    const auto answer = script_.arrived(id, engine_.http().request(id).endpoint);
+    if (!answer) {
+        return;
+    }
+    if (answer->isHeld()) {
+        held_.hold(id, *answer);
+    } else {
         answer->applyTo(server_, id);
     }
 }

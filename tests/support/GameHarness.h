@@ -8,6 +8,7 @@
 #include "engine/testing/Harness.h"
 #include "tests/support/AnswerScript.h"
 #include "tests/support/GameSingletons.h"
+#include "tests/support/HeldAnswers.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ScriptedAnswer.h"
 #include "tests/support/ScriptedServer.h"
@@ -66,6 +67,12 @@ public:
     bool answerPending(const std::string& endpoint, const ScriptedAnswer& answer);
     // The ids of the requests to `endpoint` that are neither answered nor scripted, oldest first.
     std::vector<std::size_t> pendingIds(const std::string& endpoint) const;
+    // The requests whose scripted answer is held (`ScriptedAnswer::held`), oldest first.
+    std::vector<std::size_t> heldIds() const { return held_.ids(); }
+    // Delivers the answer held for request `id` at the next frame; `then`, when given, runs in
+    // that frame right after the answer's completion returned (the same main-thread drain).
+    // Fails the test and returns false when `id` is not held.
+    bool releaseHeld(std::size_t id, std::function<void()> then = {});
     // How many requests went to `endpoint`.
     std::size_t requestCount(const std::string& endpoint) const;
 
@@ -87,6 +94,7 @@ private:
     TemporaryPlayerStore store_;
     ScriptedServer server_{engine_.http()};
     AnswerScript script_;
+    HeldAnswers held_;
     MessageBoxRecorder messageBoxes_;
     WaitMaskRecorder waitMask_;
 };

@@ -9,6 +9,12 @@ ScriptedAnswer ScriptedAnswer::json(std::string_view json) {
     return {Kind::Json, std::string(json)};
 }
 
+ScriptedAnswer ScriptedAnswer::echoing(std::string_view json) {
+    ScriptedAnswer echoed{Kind::Json, std::string(json)};
+    echoed.echoes_ = true;
+    return echoed;
+}
+
 ScriptedAnswer ScriptedAnswer::statusFail() {
     return json(R"({"status":"fail"})");
 }
@@ -32,15 +38,51 @@ ScriptedAnswer ScriptedAnswer::lateBySeconds(double seconds) const {
     return lateByFrames(static_cast<int>(std::ceil(frames - 1e-9)));
 }
 
+ScriptedAnswer ScriptedAnswer::twice() const {
+    ScriptedAnswer repeated = *this;
+    repeated.deliveries_ = 2;
+    return repeated;
+}
+
+ScriptedAnswer ScriptedAnswer::held() const {
+    ScriptedAnswer kept = *this;
+    kept.held_ = true;
+    return kept;
+}
+
+ScriptedAnswer ScriptedAnswer::released() const {
+    ScriptedAnswer free = *this;
+    free.held_ = false;
+    return free;
+}
+
 void ScriptedAnswer::applyTo(const ScriptedServer& server, std::size_t id) const {
-    switch (kind_) {
-        case Kind::Json:
-            server.answer(id, json_, framesLate_);
-            break;
-        case Kind::TransportFailure:
-            server.fail(id, framesLate_);
-            break;
-        case Kind::Never:
-            break;
+    for (int delivery = 0; delivery < deliveries_; ++delivery) {
+        const int frames = framesLate_ + delivery;
+        switch (kind_) {
+            case Kind::Json:
+                server.answer(id, bodyFor(server, id), frames);
+                break;
+            case Kind::TransportFailure:
+                server.fail(id, frames);
+                break;
+            case Kind::Never:
+                return;
+        }
     }
+}
+
+std::string ScriptedAnswer::bodyFor(const ScriptedServer& server, std::size_t id) const {
+    std::string body = json_;
+    if (!echoes_) {
+        return body;
+    }
+    for (const auto& [name, value] : server.request(id).parameters) {
+        const std::string mark = "{" + name + "}";
+        for (std::size_t at = body.find(mark); at != std::string::npos;
+             at = body.find(mark, at + value.size())) {
+            body.replace(at, mark.size(), value);
+        }
+    }
+    return body;
 }

@@ -10,12 +10,15 @@ class ScriptedServer;
 // How the scripted server answers one request: with a JSON answer (sealed as the game server
 // does), with the game server's refusal {"status":"fail"}, with a transport failure, or never
 // (the request stays in flight, its completion kept); at the next frame, or some frames or
-// seconds late.
+// seconds late; delivered twice, as a faulty network might; or held until the test releases it.
 class ScriptedAnswer {
 public:
     enum class Kind { Json, TransportFailure, Never };
 
     static ScriptedAnswer json(std::string_view json);
+    // A JSON answer in which every "{name}" of a request parameter becomes that parameter's
+    // value ("{lt}", "{what}"), for answers accepted only when they echo the request.
+    static ScriptedAnswer echoing(std::string_view json);
     static ScriptedAnswer statusFail();
     static ScriptedAnswer transportFailure();
     static ScriptedAnswer never();
@@ -24,10 +27,17 @@ public:
     ScriptedAnswer lateByFrames(int frames) const;
     // The same answer, after at least `seconds` of 1/60 s frames.
     ScriptedAnswer lateBySeconds(double seconds) const;
+    // The same answer, delivered twice (the second one frame after the first).
+    ScriptedAnswer twice() const;
+    // The same answer, kept by the harness until `GameHarness::releaseHeld` delivers it.
+    ScriptedAnswer held() const;
+    // The same answer, delivered when applied (no longer held).
+    ScriptedAnswer released() const;
 
     Kind kind() const { return kind_; }
     const std::string& body() const { return json_; }
     int framesLate() const { return framesLate_; }
+    bool isHeld() const { return held_; }
 
     // Answers request `id` this way (a "never" answer leaves it alone).
     void applyTo(const ScriptedServer& server, std::size_t id) const;
@@ -35,7 +45,13 @@ public:
 private:
     ScriptedAnswer(Kind kind, std::string json) : kind_(kind), json_(std::move(json)) {}
 
+    // The body for request `id`: its parameters put in where asked.
+    std::string bodyFor(const ScriptedServer& server, std::size_t id) const;
+
     Kind kind_;
     std::string json_;
+    bool echoes_ = false;
     int framesLate_ = 0;
+    int deliveries_ = 1;
+    bool held_ = false;
 };
