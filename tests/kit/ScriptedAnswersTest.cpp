@@ -116,11 +116,12 @@ TEST_F(ScriptedAnswersTest, ATwiceAnswerReachesTheClientTwiceAndIsHandledOnce) {
     EXPECT_EQ(outcomes_, (std::vector<std::string>{"ok " + kWin}));
 }
 
-TEST_F(ScriptedAnswersTest, AnEchoingAnswerCarriesTheParametersOfItsRequest) {
+TEST_F(ScriptedAnswersTest, AnAnswerCarriesTheParametersOfItsRequestWhereItNamesThem) {
     game_.answerEvery("spin",
-                      ScriptedAnswer::echoing(R"({"status":"ok","bet":"{bet}","lt":"{lt}"})"));
+                      ScriptedAnswer::json(R"({"status":"ok","bet":"{{bet}}","lt":"{{lt}}"})"));
     game_.tap("Panel/Spin");
     game_.stepFrames(1);
-    EXPECT_EQ(outcomes_, (std::vector<std::string>{R"(ok {"status":"ok","bet":"1","lt":"{lt}"})"}))
+    EXPECT_EQ(outcomes_,
+              (std::vector<std::string>{R"(ok {"status":"ok","bet":"1","lt":"{{lt}}"})"}))
         << "a parameter the request does not carry stays as it stands";
 }

@@ -132,7 +132,7 @@ protected:
     // Every answer at once while the screen is prepared.
     void answerAtOnce() {
         for (const auto& [endpoint, body] : request().answers) {
-            game_.answerEvery(endpoint, ScriptedAnswer::echoing(body));
+            game_.answerEvery(endpoint, ScriptedAnswer::json(body));
         }
     }
 
@@ -141,7 +141,7 @@ protected:
     void holdAnswers() {
         const bool holdAll = GetParam().delivery == Delivery::Shuffled;
         for (const auto& [endpoint, body] : request().answers) {
-            ScriptedAnswer answer = ScriptedAnswer::echoing(body);
+            ScriptedAnswer answer = ScriptedAnswer::json(body);
             if (endpoint == request().endpoint && GetParam().delivery == Delivery::Twice) {
                 answer = answer.twice();
             }

@@ -39,17 +39,17 @@ const std::string kRecord = R"({"status":"ok","uid":")" + kId +
 const std::string kTournaments =
     R"({"status":"ok","list":[{"gid":"1","prize":"5000","count":"600","total":"3000","players":"4"}]})";
 const std::string kClaimed =
-    R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId + R"(","lt":"{lt}","coins":"1000"})";
+    R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId + R"(","lt":"{{lt}}","coins":"1000"})";
 // An expiration long after any run of the tests (2100-01-01).
 const std::string kBoard =
-    R"({"status":"ok","what":"{what}","list":[{"name":"","ucode":"12","self":"1","image":"","val":"3"}]})";
+    R"({"status":"ok","what":"{{what}}","list":[{"name":"","ucode":"12","self":"1","image":"","val":"3"}]})";
 const std::string kHistory =
     R"({"status":"ok","list":[{"gid":"1","prize":"20","place":"2","date":"1700000000"}]})";
 const std::string kLogin =
-    R"({"status":"ok","uid":")" + kId + R"(","time":"1700000000","lt":"{lt}"})";
+    R"({"status":"ok","uid":")" + kId + R"(","time":"1700000000","lt":"{{lt}}"})";
 const std::string kFarFuture = "4102444800";
 const std::string kFriendsRewarded =
-    R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId + R"(","num":"2"})";
+    R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId + R"(","lt":"{{lt}}","num":"2"})";
 const std::string kSpin =
     R"({"status":"ok","code":"ok","result":[0,1,2,3,4,1,2,3,4,5,2,3,4,5,0],"lines":[],"prize":0})";
 
@@ -70,7 +70,7 @@ std::string invitees() {
 
 std::string invitation() {
     return R"({"status":"ok","uid":")" + kId + R"(","me":")" + kId +
-           R"(","lt":"{lt}","coins":"0","result":"ok","inviter":")" +
+           R"(","lt":"{{lt}}","coins":"0","result":"ok","inviter":")" +
            CommonUtils::base64Encrypt("Ann") + R"("})";
 }
 
@@ -178,7 +178,7 @@ std::vector<ScreenRequest> buildTable() {
          "timebonus",
          {{"loadinfo", kRecord},
           {"loadTournament", kTournaments},
-          {"timebonus", R"({"status":"ok"})"}},
+          {"timebonus", R"({"status":"ok","uid":"{{me}}","lt":"{{lt}}","coins":"500"})"}},
          openLobbyWithTimeBonusDue,
          tap("TopLayer/BottomBar/BonusButton"),
          replaceScene,
@@ -243,7 +243,7 @@ std::vector<ScreenRequest> buildTable() {
          "lottery",
          {{"loadinfo", kRecord},
           {"lottery",
-           R"({"status":"ok","uid":")" + kId + R"(","lt":"{lt}","coins":"100","result":"0"})"}},
+           R"({"status":"ok","uid":")" + kId + R"(","lt":"{{lt}}","coins":"100","result":"0"})"}},
          [](GameHarness& game) { addPopup(game, LotteryLayer::create(0)); },
          tap(std::string(LotteryLayer::kName) + "/Frame/SpinButton"),
          closePopup(LotteryLayer::kName),
@@ -298,7 +298,7 @@ std::vector<ScreenRequest> buildTable() {
          "redeem",
          {{"loadinfo", kRecord},
           {"redeem",
-           R"({"status":"ok","result":"ok","uid":")" + kId + R"(","lt":"{lt}","coins":"500"})"}},
+           R"({"status":"ok","result":"ok","uid":")" + kId + R"(","lt":"{{lt}}","coins":"500"})"}},
          [](GameHarness& game) { addPopup(game, RedeemLayer::create()); },
          redeemCode,
          closePopup(RedeemLayer::kName),

@@ -9,12 +9,6 @@ ScriptedAnswer ScriptedAnswer::json(std::string_view json) {
     return {Kind::Json, std::string(json)};
 }
 
-ScriptedAnswer ScriptedAnswer::echoing(std::string_view json) {
-    ScriptedAnswer echoed{Kind::Json, std::string(json)};
-    echoed.echoes_ = true;
-    return echoed;
-}
-
 ScriptedAnswer ScriptedAnswer::statusFail() {
     return json(R"({"status":"fail"})");
 }
@@ -61,7 +55,7 @@ void ScriptedAnswer::applyTo(const ScriptedServer& server, std::size_t id) const
         const int frames = framesLate_ + delivery;
         switch (kind_) {
             case Kind::Json:
-                server.answer(id, bodyFor(server, id), frames);
+                server.answer(id, json_, frames);
                 break;
             case Kind::TransportFailure:
                 server.fail(id, frames);
@@ -70,19 +64,4 @@ void ScriptedAnswer::applyTo(const ScriptedServer& server, std::size_t id) const
                 return;
         }
     }
-}
-
-std::string ScriptedAnswer::bodyFor(const ScriptedServer& server, std::size_t id) const {
-    std::string body = json_;
-    if (!echoes_) {
-        return body;
-    }
-    for (const auto& [name, value] : server.request(id).parameters) {
-        const std::string mark = "{" + name + "}";
-        for (std::size_t at = body.find(mark); at != std::string::npos;
-             at = body.find(mark, at + value.size())) {
-            body.replace(at, mark.size(), value);
-        }
-    }
-    return body;
 }

@@ -16,9 +16,6 @@ public:
     enum class Kind { Json, TransportFailure, Never };
 
     static ScriptedAnswer json(std::string_view json);
-    // A JSON answer in which every "{name}" of a request parameter becomes that parameter's
-    // value ("{lt}", "{what}"), for answers accepted only when they echo the request.
-    static ScriptedAnswer echoing(std::string_view json);
     static ScriptedAnswer statusFail();
     static ScriptedAnswer transportFailure();
     static ScriptedAnswer never();
@@ -45,12 +42,8 @@ public:
 private:
     ScriptedAnswer(Kind kind, std::string json) : kind_(kind), json_(std::move(json)) {}
 
-    // The body for request `id`: its parameters put in where asked.
-    std::string bodyFor(const ScriptedServer& server, std::size_t id) const;
-
     Kind kind_;
     std::string json_;
-    bool echoes_ = false;
     int framesLate_ = 0;
     int deliveries_ = 1;
     bool held_ = false;

@@ -34,7 +34,7 @@ TEST(FaultTourPlanTest, EachFaultIsTheServersRuleForTheEndpoint) {
 
 TEST(FaultTourPlanTest, RefusesWhatTheMatrixDoesNotHold) {
     for (const char* text : {"spin", "spin:", "spin:lost", "spin:fail", "slots:close",
-                             "loadTournamentRank:close", ":close"}) {
+                             "loadTournament:lost", ":close"}) {
         std::string error;
         EXPECT_FALSE(FaultTourPlan::parse(text, kReadTimeout, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
