@@ -8,8 +8,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "net/DeviceHooks.h"
 #include "net/Server.h"
+#include "tests/support/LocalizedDeviceHooks.h"
 #include "ui/ResourceNames.h"
 
 LayerFixture::LayerFixture()
@@ -22,14 +22,7 @@ LayerFixture::LayerFixture()
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
     useLanguage("en");
-    DeviceHooks::install({
-        .deviceUID = [] { return std::string(GameHarness::kDeviceUID); },
-        .localizedText =
-            [](const std::string& key) {
-                return LocalLanguage::getInstance()->localizedString(key);
-            },
-        .isChinese = &LocalLanguage::isChinese,
-    });
+    installLocalizedDeviceHooks();
     game_.signIn();
     Server::setUserLevel(1);
     scene_ = game_.runScene(engine::Scene::create());

@@ -11,8 +11,8 @@
 #include "game/TournamentPanel.h"
 #include "game/TournamentPanelViews.h"
 #include "net/CipherUtils.h"
-#include "net/DeviceHooks.h"
 #include "tests/src/game/GameSceneFixture.h"
+#include "tests/support/LocalizedDeviceHooks.h"
 #include "ui/CommonUtils.h"
 
 namespace {
@@ -50,16 +50,7 @@ std::string roundAnswer(int count, int total, const std::string& players = "7") 
 class TournamentPanelTest : public GameSceneFixture {
 protected:
     // The guest names of the ranks come from the string table through the record's hooks.
-    TournamentPanelTest() {
-        DeviceHooks::install({
-            .deviceUID = [] { return std::string(GameHarness::kDeviceUID); },
-            .localizedText =
-                [](const std::string& key) {
-                    return LocalLanguage::getInstance()->localizedString(key);
-                },
-            .isChinese = &LocalLanguage::isChinese,
-        });
-    }
+    TournamentPanelTest() { installLocalizedDeviceHooks(); }
     std::string labelAt(const std::string& path) {
         auto* label = dynamic_cast<engine::Label*>(game_.find(path));
         return label != nullptr ? label->getString() : "<none>";
