@@ -61,6 +61,18 @@ ShaderProgram* ShaderCache::getAlphaTestProgram(float threshold) {
     return program;
 }
 
+ShaderProgram* ShaderCache::getFragmentFileProgram(const std::string& fragmentFile) {
+    const std::string key = "ShaderFragmentFile:" + fragmentFile;
+    if (const auto found = programs_.find(key); found != programs_.end()) {
+        return found->second.get();
+    }
+    ShaderProgram* program = ShaderProgram::createWithFragmentFilename(fragmentFile);
+    if (program) {
+        programs_.emplace(key, program);
+    }
+    return program;
+}
+
 void ShaderCache::addProgram(ShaderProgram* program, const std::string& key) {
     programs_[key] = program;
 }

@@ -24,6 +24,9 @@ public:
     // The textured program that drops fragments whose alpha is at most `threshold`, one per
     // threshold value.
     ShaderProgram* getAlphaTestProgram(float threshold);
+    // The textured program of a fragment shader file, compiled once and shared by every node
+    // that uses it, so that their quads batch; null (and not kept) when it does not build.
+    ShaderProgram* getFragmentFileProgram(const std::string& fragmentFile);
     void addProgram(ShaderProgram* program, const std::string& key);
     void removeProgram(const std::string& key);
     void purge();

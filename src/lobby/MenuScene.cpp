@@ -431,7 +431,7 @@ void MenuScene::addLockedListener(engine::Sprite& picture, int theme) {
         picture.addChild(lock);
     }
     if (engine::ShaderProgram* grey =
-            engine::ShaderProgram::createWithFragmentFilename(kGreyShader)) {
+            engine::ShaderCache::getInstance()->getFragmentFileProgram(kGreyShader)) {
         picture.setShaderProgram(grey);
     }
     engine::Sprite* sprite = &picture;
