@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr const char* kMenuSheet = "texturemenu.plist";
 constexpr const char* kThemeSheet = "texturemenutheme.plist";
 constexpr const char* kTimeCoinsEffect = "timecoins";
 constexpr const char* kGreyShader = "shader_grey.fsh";
@@ -106,7 +105,6 @@ bool MenuScene::init() {
     LoginScene::clearCache();
     // The game's sheets and effects of the visit before go when the lobby comes back.
     GameScene::clearCache();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMenuSheet);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kThemeSheet);
     AudioEngine::preloadEffect(kTimeCoinsEffect);
     for (int theme = Theme::kFirstTheme; theme < Theme::kFirstTheme + Theme::kThemeCount; ++theme) {
@@ -271,7 +269,6 @@ void MenuScene::loadinfo() {
 
 void MenuScene::clearCache() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kThemeSheet);
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kMenuSheet);
     AudioEngine::unloadEffect(kTimeCoinsEffect);
 }
 

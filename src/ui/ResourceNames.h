@@ -247,7 +247,6 @@ public:
         "texturegame.plist",
         "texturelogin.plist",
         "texturelottery.plist",
-        "texturemenu.plist",
         "texturemenutheme.plist",
         kMessageSheet,
     };

@@ -81,14 +81,14 @@ TEST_F(RequiredNamesTest, EveryFrameTheScreensNameIsInASheet) {
 // A screen finds a frame only when it loaded the sheet that holds it.
 TEST_F(RequiredNamesTest, FramesLieInTheSheetTheirScreenLoads) {
     const std::pair<const char*, const char*> cases[] = {
-        {"title-en.png", "texture.plist"},
+        {"title-en.png", "texturetourgirl.plist"},
         {"window-bg.png", "texture.plist"},
         {"window-spin-close2.png", "texture.plist"},
         {"window-tour-girl.png", "texturetourgirl.plist"},
         {"window-spin-girl1.png", "texturetourgirl.plist"},
         {"game-btn-green.png", "texturegame.plist"},
         {"game-pay-wild-en.png", "texturegame.plist"},
-        {"home-bottom-rank.png", "texturemenu.plist"},
+        {"home-bottom-rank.png", "texture.plist"},
         {"theme-1.png", "texturemenutheme.plist"},
         {"tournament-6.png", "texturemenutheme.plist"},
         {"sgame-box.png", "texturebonus.plist"},

@@ -21,9 +21,10 @@ struct PackedAtlas {
     std::vector<PackedFrame> frames;
 };
 
-// Packs frames into the smallest power-of-two atlas (at most `maxSide` on each side) by shelves
-// of decreasing height. Every frame gets `padding` pixels on each side, into which its edge
-// pixels are extruded so that filtering never samples a neighbour.
+// Packs frames into the smallest power-of-two atlas (at most `maxSide` on each side), tallest
+// first, each into the highest free area left beside or below the frames placed before. Every
+// frame gets `padding` pixels on each side, into which its edge pixels are extruded so that
+// filtering never samples a neighbour.
 class AtlasPacker {
 public:
     static constexpr int kPadding = 2;

@@ -35,6 +35,21 @@ TEST(AtlasPackerTest, PlacesEveryFrameWithItsPaddingInsideAPowerOfTwoAtlas) {
     }
 }
 
+// Lower frames fill the room left beside a taller one (and below each other there) instead of
+// starting rows of their own: only so does each set fit 256 x 256 (else 512 wide or high).
+TEST(AtlasPackerTest, LowerFramesFillTheRoomBesideATallerOne) {
+    const std::vector<std::vector<PackedFrame>> sets{
+        {{"a", 200, 126, 0, 0}, {"b", 250, 110, 0, 0}, {"low", 40, 10, 0, 0}},
+        {{"big", 200, 200, 0, 0}, {"upper", 40, 96, 0, 0}, {"lower", 40, 96, 0, 0}},
+    };
+    for (const std::vector<PackedFrame>& frames : sets) {
+        const std::optional<PackedAtlas> atlas = AtlasPacker::pack(frames, 4096);
+        ASSERT_TRUE(atlas);
+        EXPECT_EQ(atlas->width, 256) << frames.front().name;
+        EXPECT_EQ(atlas->height, 256) << frames.front().name;
+    }
+}
+
 TEST(AtlasPackerTest, FailsWhenTheFramesCannotFit) {
     EXPECT_FALSE(AtlasPacker::pack({PackedFrame{"wide", 300, 10, 0, 0}}, 256));
     EXPECT_FALSE(
