@@ -4,6 +4,7 @@
 #include "engine/render/Quad.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -41,13 +42,25 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     const Size& size = getContentSize();
-    const Quad quad{{{0.0f, 0.0f}, {}, color},
-                    {{size.width, 0.0f}, {}, color},
-                    {{0.0f, size.height}, {}, color},
-                    {{size.width, size.height}, {}, color}};
-    ShaderProgram* program = ShaderCache::getInstance()->getProgram(ShaderCache::kPositionColor);
-    renderer.addQuads({program->getId(), 0, BlendFunc::alphaPremultiplied()}, {&quad, 1},
-                      transform);
+    Vec2 texel;
+    DrawState state{0, 0, BlendFunc::alphaPremultiplied()};
+    if (fillFrame_ && fillFrame_->getTexture()) {
+        const Texture2D& texture = *fillFrame_->getTexture();
+        const Rect& rect = fillFrame_->getRectInPixels();
+        texel = {rect.getMidX() / static_cast<float>(texture.getPixelsWide()),
+                 rect.getMidY() / static_cast<float>(texture.getPixelsHigh())};
+        state.texture = texture.getId();
+        state.program =
+            ShaderCache::getInstance()->getProgram(ShaderCache::kPositionTextureColor)->getId();
+    } else {
+        state.program =
+            ShaderCache::getInstance()->getProgram(ShaderCache::kPositionColor)->getId();
+    }
+    const Quad quad{{{0.0f, 0.0f}, texel, color},
+                    {{size.width, 0.0f}, texel, color},
+                    {{0.0f, size.height}, texel, color},
+                    {{size.width, size.height}, texel, color}};
+    renderer.addQuads(state, {&quad, 1}, transform);
 }
 
 }  // namespace engine

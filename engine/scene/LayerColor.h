@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/Color4B.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -19,6 +21,13 @@ public:
 
     // Fills the content rectangle with the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    // A plain white picture of a sheet: the layer then tints its centre texel (the same pixels)
+    // and batches with the sheet's pictures instead of breaking their batch; null draws the
+    // colour untextured.
+    void setFillFrame(SpriteFrame* frame) { fillFrame_ = frame; }
+
+private:
+    RefPtr<SpriteFrame> fillFrame_;
 };
 
 }  // namespace engine

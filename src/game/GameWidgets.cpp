@@ -3,6 +3,7 @@
 #include "device/LocalLanguage.h"
 #include "engine/base/Color4B.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -10,6 +11,9 @@
 #include "ui/SystemFont.h"
 
 namespace {
+
+// A plain white frame of texturegame.plist.
+constexpr const char* kWhiteFrame = "game-white.png";
 
 engine::SpriteFrame* frameNamed(const std::string& name) {
     // The cache logs a missing frame once per lookup.
@@ -23,6 +27,13 @@ engine::Sprite* GameWidgets::sprite(const std::string& frame) {
         return engine::Sprite::createWithSpriteFrame(found);
     }
     return engine::Sprite::create();
+}
+
+engine::LayerColor* GameWidgets::colorLayer(const engine::Color4B& color, float width,
+                                            float height) {
+    engine::LayerColor* layer = engine::LayerColor::create(color, width, height);
+    layer->setFillFrame(frameNamed(kWhiteFrame));
+    return layer;
 }
 
 engine::NineSliceSprite* GameWidgets::nineSlice(const std::string& frame,

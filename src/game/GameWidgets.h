@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/base/Color3B.h"
+#include "engine/base/Color4B.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "ui/SystemFontWeight.h"
 
 namespace engine {
 class Label;
+class LayerColor;
 class NineSliceSprite;
 class PushButton;
 class Sprite;
@@ -22,6 +24,9 @@ public:
     GameWidgets() = delete;
 
     static engine::Sprite* sprite(const std::string& frame);
+    // A colour layer drawn with the white frame of the game's sheet, so that it batches with
+    // the sheet's pictures around it.
+    static engine::LayerColor* colorLayer(const engine::Color4B& color, float width, float height);
     // Null when the frame is missing; callers skip it.
     static engine::NineSliceSprite* nineSlice(const std::string& frame, const engine::Rect& insets,
                                               const engine::Size& size);

@@ -143,8 +143,7 @@ void TournamentPanel::openContent(bool prizeListShown) {
 void TournamentPanel::buildTimeBar(engine::Node& content) {
     const engine::Size size = content.getContentSize();
     const float width = size.width - 2 * kMargin;
-    engine::LayerColor* strip =
-        engine::LayerColor::create(kTimeStripColor, width, kTimeStripHeight);
+    engine::LayerColor* strip = GameWidgets::colorLayer(kTimeStripColor, width, kTimeStripHeight);
     strip->setName(kTimeStripName);
     strip->setPosition(kMargin, size.height - kMargin - kTimeStripHeight);
     content.addChild(strip);

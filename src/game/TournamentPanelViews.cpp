@@ -113,7 +113,7 @@ void TournamentPanelViews::addRanks(engine::Node& content, const std::vector<Tou
     const float width = content.getContentSize().width - 2 * kSideMargin;
     const float height = std::floor((top - bottom - kRankGaps) / kRankRows);
     for (int index = 0; index < kRankRows; ++index) {
-        engine::LayerColor* row = engine::LayerColor::create(kRankRowColor, width, height);
+        engine::LayerColor* row = GameWidgets::colorLayer(kRankRowColor, width, height);
         row->setName(rowName(kRankRowName, index));
         row->setPosition(kSideMargin, top - kRowGap - index * (height + kRowGap) - height);
         content.addChild(row);
@@ -147,7 +147,7 @@ void TournamentPanelViews::fillRank(engine::Node& row, const TournamentRank& ran
 
 engine::Node* TournamentPanelViews::prizeList(const std::vector<TournamentPanelInfo::Prize>& prizes,
                                               float height) {
-    engine::LayerColor* list = engine::LayerColor::create(kPrizeListColor, kPrizeListWidth, height);
+    engine::LayerColor* list = GameWidgets::colorLayer(kPrizeListColor, kPrizeListWidth, height);
     const float headingY = height - kPrizeHeadingHeight / 2;
     addCentred(*list, GameWidgets::text("Place"), 20.0f, kPlaceColumn, headingY);
     addCentred(*list, GameWidgets::text("Prize"), 20.0f, kPrizeColumn, headingY);
@@ -156,7 +156,7 @@ engine::Node* TournamentPanelViews::prizeList(const std::vector<TournamentPanelI
     const std::size_t shown = std::min(prizes.size(), static_cast<std::size_t>(kPrizeRows));
     for (std::size_t index = 0; index < shown; ++index) {
         engine::LayerColor* row =
-            engine::LayerColor::create(kPrizeRowColor, kPrizeRowWidth, rowHeight);
+            GameWidgets::colorLayer(kPrizeRowColor, kPrizeRowWidth, rowHeight);
         row->setName(rowName(kPrizeRowName, static_cast<int>(index)));
         row->setPosition((kPrizeListWidth - kPrizeRowWidth) / 2,
                          height - kPrizeHeadingHeight -

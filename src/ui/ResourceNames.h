@@ -60,6 +60,7 @@ public:
         "game-sidebar-tour-en.png",
         "game-sidebtn-bg.png",
         "game-sidebtn-fg.png",
+        "game-white.png",
         "home-bg.png",
         "home-bottom-bg.png",
         "home-bottom-bonus-cn.png",
@@ -242,12 +243,8 @@ public:
     };
 
     static constexpr const char* kSheets[] = {
-        kMainSheet,
-        "texturebonus.plist",
-        "texturegame.plist",
-        "texturelogin.plist",
-        "texturelottery.plist",
-        "texturemenutheme.plist",
+        kMainSheet,           "texturebonus.plist",   "texturegame.plist",
+        "texturelogin.plist", "texturelottery.plist", "texturemenutheme.plist",
         kMessageSheet,
     };
 

@@ -92,6 +92,17 @@ TEST_F(RendererTest, CommandsThatOverlapNothingBetweenJoinAnEarlierBatch) {
     EXPECT_EQ(render().batches, 3u);
 }
 
+TEST_F(RendererTest, AColourLayerWithAFillFrameBatchesWithItsSheet) {
+    addPattern("ALA");
+    EXPECT_EQ(render().batches, 3u);
+    auto* layer = dynamic_cast<LayerColor*>(scene_->getChildren()[1].get());
+    ASSERT_NE(layer, nullptr);
+    layer->setFillFrame(SpriteFrame::create(sheetA_.get(), {8, 8, 4, 4}));
+    EXPECT_EQ(render().batches, 1u);
+    layer->setFillFrame(SpriteFrame::create(sheetB_.get(), {8, 8, 4, 4}));
+    EXPECT_EQ(render().batches, 3u);
+}
+
 TEST_F(RendererTest, AFullyTransparentSpriteDrawsNothingAndSplitsNoBatch) {
     addPattern("ABA");
     auto* middle = dynamic_cast<Sprite*>(scene_->getChildren()[1].get());

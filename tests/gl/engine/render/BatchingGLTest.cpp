@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -58,6 +59,38 @@ TEST_F(BatchingGLTest, MergedBatchesKeepWhatIsOnTopWhereSpritesOverlap) {
     EXPECT_EQ(pixelAt(image, 8, 16), (Color4B{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(image, 24, 16), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(image, 40, 16), (Color4B{255, 0, 0, 255}));
+}
+
+// A colour layer tinting the white corner of a sheet draws the pixels of the untextured one,
+// in the batch of the sheet's sprites around it.
+TEST_F(BatchingGLTest, AColourLayerWithAWhiteFrameDrawsTheSamePixelsInTheSheetsBatch) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool white = x < 4 && y < 4;
+            pixels.insert(pixels.end(), {255, white ? std::uint8_t{255} : std::uint8_t{0},
+                                         white ? std::uint8_t{255} : std::uint8_t{0}, 255});
+        }
+    }
+    RefPtr<Texture2D> sheet = Texture2D::create(Image::fromStraightAlpha(8, 8, std::move(pixels)));
+    RefPtr<SpriteFrame> white = SpriteFrame::create(sheet.get(), {0, 0, 4, 4});
+    const std::vector<std::pair<int, int>> spots{{8, 16}, {24, 16}, {40, 16}, {60, 30}};
+    std::vector<std::vector<Color4B>> pictures;
+    for (const bool filled : {false, true}) {
+        scene_->removeAllChildren();
+        add(sheet.get(), 8.0f);
+        LayerColor* layer = LayerColor::create({40, 160, 80, 128}, 64, 32);
+        layer->setFillFrame(filled ? white.get() : nullptr);
+        scene_->addChild(layer);
+        add(sheet.get(), 40.0f);
+        const Image image = capture();
+        EXPECT_EQ(Renderer::getInstance()->getLastFrameStats().batches, filled ? 1u : 3u);
+        std::vector<Color4B>& picture = pictures.emplace_back();
+        for (const auto& [x, y] : spots) {
+            picture.push_back(pixelAt(image, x, y));
+        }
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 TEST_F(BatchingGLTest, AdditiveSpritesFoldedIntoTheNormalBatchStillAddTheirColour) {
