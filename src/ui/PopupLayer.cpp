@@ -13,6 +13,8 @@
 namespace {
 
 constexpr engine::Color4B kVeil{0, 0, 0, 204};
+// A plain white frame of texture.plist: the veil drawn with it batches with the window's frames.
+constexpr const char* kVeilFrame = "window-white.png";
 // The centre of "window-bg.png" that stretches; the rest keeps its size.
 constexpr engine::Rect kBackgroundInsets{29.0f, 29.0f, 2.0f, 2.0f};
 // The close button's touch area when its picture is missing, so the popup can still be closed.
@@ -33,6 +35,8 @@ bool PopupLayer::init(const std::string& title, float height, bool hasCloseButto
     if (!engine::LayerColor::init(kVeil)) {
         return false;
     }
+    // Without the frame the veil is drawn untextured: the same pixels, one draw call more.
+    setFillFrame(engine::SpriteFrameCache::getInstance()->findSpriteFrame(kVeilFrame));
     window_ = engine::Node::create();
     window_->setContentSize({kWindowWidth, height});
     window_->setAnchorPoint({0.5f, 0.5f});

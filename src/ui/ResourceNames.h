@@ -230,6 +230,7 @@ public:
         "window-tour-timefg2.png",
         "window-up-cn.png",
         "window-up-en.png",
+        "window-white.png",
         "window-wipe-cn.png",
         "window-wipe-en.png",
     };
