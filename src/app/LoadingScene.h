@@ -39,6 +39,7 @@ public:
 private:
     LoadingScene() = default;
     void doLoading(float dt);
+    static void returnFreedMemoryToTheSystem();
 
     bool loaded_ = false;
 };
