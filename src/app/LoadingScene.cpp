@@ -1,9 +1,5 @@
 #include "app/LoadingScene.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "device/LocalLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -65,14 +61,6 @@ void LoadingScene::onEnterTransitionDidFinish() {
     scheduleOnce([this](float dt) { doLoading(dt); }, kLoadDelaySeconds, kLoadKey);
 }
 
-void LoadingScene::returnFreedMemoryToTheSystem() {
-#if defined(__GLIBC__)
-    // glibc keeps the pages of freed pictures (and the driver's copies of them) in its heaps;
-    // between two scenes nothing else needs them, so they go back instead of adding up.
-    malloc_trim(0);
-#endif
-}
-
 void LoadingScene::doLoading(float /*dt*/) {
     if (loaded_) {
         return;
@@ -85,7 +73,6 @@ void LoadingScene::doLoading(float /*dt*/) {
     // The scene that left is gone by now: the pictures only it showed go before the next scene
     // loads its own.
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    returnFreedMemoryToTheSystem();
     loadFunction();
     if (!nextScene) {
         engine::Log::error("scene",

@@ -39,7 +39,6 @@ public:
 private:
     LoadingScene() = default;
     void doLoading(float dt);
-    static void returnFreedMemoryToTheSystem();
 
     bool loaded_ = false;
 };
