@@ -128,6 +128,13 @@ void GLRenderBackend::updateTexture(TextureId texture, int width, int height,
     textures_[texture] = Size{static_cast<float>(width), static_cast<float>(height)};
 }
 
+void GLRenderBackend::updateTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                          const std::uint8_t* pixels) {
+    ENGINE_ASSERT(textures_.contains(texture));
+    bindTexture(texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 void GLRenderBackend::setTextureFilter(TextureId texture, TextureFilter filter) {
     ENGINE_ASSERT(textures_.contains(texture));
     bindTexture(texture);

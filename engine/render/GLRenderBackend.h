@@ -23,6 +23,8 @@ public:
                             TextureFilter filter) override;
     void updateTexture(TextureId texture, int width, int height,
                        const std::uint8_t* pixels) override;
+    void updateTextureRegion(TextureId texture, int x, int y, int width, int height,
+                             const std::uint8_t* pixels) override;
     void setTextureFilter(TextureId texture, TextureFilter filter) override;
     void destroyTexture(TextureId texture) override;
 

@@ -4,18 +4,37 @@
 
 namespace engine {
 
-TextureId NullRenderBackend::createTexture(int width, int height, const std::uint8_t* /*pixels*/,
+namespace {
+
+std::size_t pixelBytes(int width, int height, const std::uint8_t* pixels) {
+    return pixels ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 : 0;
+}
+
+}  // namespace
+
+TextureId NullRenderBackend::createTexture(int width, int height, const std::uint8_t* pixels,
                                            TextureFilter /*filter*/) {
     ENGINE_ASSERT(width > 0 && height > 0);
+    uploadedTextureBytes_ += pixelBytes(width, height, pixels);
     const TextureId id = nextId_++;
     textures_[id] = Size{static_cast<float>(width), static_cast<float>(height)};
     return id;
 }
 
 void NullRenderBackend::updateTexture(TextureId texture, int width, int height,
-                                      const std::uint8_t* /*pixels*/) {
+                                      const std::uint8_t* pixels) {
     ENGINE_ASSERT(textures_.contains(texture));
     textures_[texture] = Size{static_cast<float>(width), static_cast<float>(height)};
+    uploadedTextureBytes_ += pixelBytes(width, height, pixels);
+}
+
+void NullRenderBackend::updateTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                            const std::uint8_t* pixels) {
+    const auto found = textures_.find(texture);
+    ENGINE_ASSERT(found != textures_.end());
+    ENGINE_ASSERT(x >= 0 && y >= 0 && static_cast<float>(x + width) <= found->second.width &&
+                  static_cast<float>(y + height) <= found->second.height);
+    uploadedTextureBytes_ += pixelBytes(width, height, pixels);
 }
 
 void NullRenderBackend::setTextureFilter(TextureId texture, TextureFilter /*filter*/) {

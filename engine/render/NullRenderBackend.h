@@ -15,6 +15,8 @@ public:
                             TextureFilter filter) override;
     void updateTexture(TextureId texture, int width, int height,
                        const std::uint8_t* pixels) override;
+    void updateTextureRegion(TextureId texture, int x, int y, int width, int height,
+                             const std::uint8_t* pixels) override;
     void setTextureFilter(TextureId texture, TextureFilter filter) override;
     void destroyTexture(TextureId texture) override;
 
@@ -46,6 +48,8 @@ public:
     std::size_t passCount() const { return passes_; }
     std::size_t drawCallCount() const { return drawCalls_; }
     std::size_t quadCount() const { return quadsDrawn_; }
+    // Bytes of pixels handed over by texture uploads (whole textures and regions).
+    std::size_t uploadedTextureBytes() const { return uploadedTextureBytes_; }
     const StencilState& currentStencil() const { return stencil_; }
     const std::optional<PixelRect>& currentScissor() const { return scissor_; }
 
@@ -58,6 +62,7 @@ private:
     std::size_t passes_ = 0;
     std::size_t drawCalls_ = 0;
     std::size_t quadsDrawn_ = 0;
+    std::size_t uploadedTextureBytes_ = 0;
     StencilState stencil_;
     std::optional<PixelRect> scissor_;
 };

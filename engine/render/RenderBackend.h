@@ -79,6 +79,10 @@ public:
                                     TextureFilter filter) = 0;
     virtual void updateTexture(TextureId texture, int width, int height,
                                const std::uint8_t* pixels) = 0;
+    // Replaces the pixels of one rectangle, `x` and `y` its top-left pixel counted from the
+    // top row; the rest of the texture keeps what it has.
+    virtual void updateTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                     const std::uint8_t* pixels) = 0;
     virtual void setTextureFilter(TextureId texture, TextureFilter filter) = 0;
     virtual void destroyTexture(TextureId texture) = 0;
 

@@ -84,6 +84,15 @@ void Texture2D::update(const Image& image) {
     pixelsHigh_ = image.getHeight();
 }
 
+void Texture2D::updateRegion(int x, int y, int width, int height,
+                             std::span<const std::uint8_t> pixels) {
+    ENGINE_ASSERT(x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= pixelsWide_ &&
+                  y + height <= pixelsHigh_);
+    ENGINE_ASSERT(pixels.size() ==
+                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    backend().updateTextureRegion(id_, x, y, width, height, pixels.data());
+}
+
 Size Texture2D::getContentSizeInPixels() const {
     return {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)};
 }

@@ -38,6 +38,9 @@ public:
 
     // Replaces the pixels, perhaps with a new size (labels render their text again).
     void update(const Image& image);
+    // Replaces the pixels of one rectangle (`x`, `y` its top-left pixel, rows top first) and
+    // keeps the size and the rest of the picture.
+    void updateRegion(int x, int y, int width, int height, std::span<const std::uint8_t> pixels);
 
     TextureId getId() const { return id_; }
     int getPixelsWide() const { return pixelsWide_; }

@@ -1,6 +1,7 @@
 #include "engine/text/GlyphAtlasPage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/text/GlyphAtlas.h"
@@ -13,8 +14,11 @@ GlyphAtlasPage* GlyphAtlasPage::create(int size) {
 
 bool GlyphAtlasPage::init(int size) {
     size_ = size;
-    pixels_.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
-    texture_ = Texture2D::create(Image(size, size, pixels_));
+    // Cleared once so that the spacing around every glyph samples as transparent.
+    texture_ =
+        Texture2D::create(Image(size, size,
+                                std::vector<std::uint8_t>(static_cast<std::size_t>(size) *
+                                                          static_cast<std::size_t>(size) * 4)));
     return texture_ != nullptr;
 }
 
@@ -42,25 +46,16 @@ std::optional<GlyphAtlasPage::Slot> GlyphAtlasPage::reserve(int width, int heigh
 
 void GlyphAtlasPage::write(const Slot& slot, int width, int height, const std::uint8_t* coverage,
                            int pitch) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
+                                     static_cast<std::size_t>(height) * 4);
+    auto destination = pixels.begin();
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* source = coverage + static_cast<std::ptrdiff_t>(row) * pitch;
-        std::uint8_t* destination = pixels_.data() + (static_cast<std::size_t>(slot.y + row) *
-                                                          static_cast<std::size_t>(size_) +
-                                                      static_cast<std::size_t>(slot.x)) *
-                                                         4;
         for (int column = 0; column < width; ++column, destination += 4) {
             std::fill(destination, destination + 4, source[column]);
         }
     }
-    dirty_ = true;
-}
-
-Texture2D* GlyphAtlasPage::getTexture() {
-    if (dirty_) {
-        dirty_ = false;
-        texture_->update(Image(size_, size_, pixels_));
-    }
-    return texture_.get();
+    texture_->updateRegion(slot.x, slot.y, width, height, pixels);
 }
 
 }  // namespace engine

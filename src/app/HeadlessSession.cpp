@@ -88,6 +88,9 @@ void HeadlessSession::drawInto(engine::Scene& scene) {
     pass.pointSize = engine::Director::getInstance()->getWinSize();
     pass.clearColor = engine::Color4F{0.0f, 0.0f, 0.0f, 1.0f};
     const engine::FrameStats stats = engine::Renderer::getInstance()->render(scene, pass);
+    // A window's buffer swap ends each frame's commands; off-screen nothing does, and the
+    // software driver would keep queueing frames (and the pictures they sample) in its heap.
+    engine::Renderer::getInstance()->getBackend().finish();
     lastDrawCalls_ = stats.drawCalls;
     drawCallsMax_ = std::max(drawCallsMax_, stats.drawCalls);
 }

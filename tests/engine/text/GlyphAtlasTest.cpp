@@ -52,6 +52,23 @@ TEST_F(GlyphAtlasTest, LabelsOfOneFontShareGlyphsAndOneTextureAndDrawInOneCall) 
     EXPECT_EQ(GlyphAtlas::getInstance().pageCount(), 1u);
 }
 
+TEST_F(GlyphAtlasTest, NewGlyphsUploadOnlyTheirOwnPixelsAndDrawingUploadsNothing) {
+    show("Spin");
+    render();
+    ASSERT_EQ(GlyphAtlas::getInstance().pageCount(), 1u);
+    const std::size_t pageBytes =
+        static_cast<std::size_t>(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize * 4;
+    const std::size_t afterFirst = nullBackend().uploadedTextureBytes();
+    show("Bonus 恭喜");
+    render();
+    const std::size_t glyphBytes = nullBackend().uploadedTextureBytes() - afterFirst;
+    EXPECT_GT(glyphBytes, 0u);
+    EXPECT_LT(glyphBytes, pageBytes / 100);
+    render();
+    EXPECT_EQ(nullBackend().uploadedTextureBytes(), afterFirst + glyphBytes);
+    EXPECT_EQ(GlyphAtlas::getInstance().pageCount(), 1u);
+}
+
 TEST_F(GlyphAtlasTest, TheSameTextInTwoSizesHasGlyphsOfItsOwnOnTheSamePage) {
     Label* small = show("Coins", 20.0f);
     Label* large = show("Coins", 40.0f);

@@ -106,6 +106,23 @@ TEST_F(GLRenderBackendTest, RenderTextureSpriteShowsThePictureUprightWhereverItI
     EXPECT_EQ(pixelAt(image, 5, 30), (Color4B{0, 0, 255, 255}));
 }
 
+TEST_F(GLRenderBackendTest, RegionUpdateReplacesOnlyItsRectangleCountedFromTheTopRow) {
+    Texture2D* texture = halfOpaqueTexture();
+    std::vector<std::uint8_t> red;
+    for (int index = 0; index < 8 * 4; ++index) {
+        red.insert(red.end(), {255, 0, 0, 255});
+    }
+    texture->updateRegion(40, 0, 8, 4, red);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(32, 16);
+    scene_->addChild(sprite);
+    const Image image = capture();
+    EXPECT_EQ(pixelAt(image, 44, 2), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 44, 6), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 52, 2), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 5, 2), (Color4B{255, 255, 255, 255}));
+}
+
 TEST_F(GLRenderBackendTest, GreyFragmentShaderFileFoundThroughTheSearchPaths) {
     FileUtils::getInstance()->setSearchPaths(
         {std::string(SLOTS_SOURCE_DIR) + "/tests/engine/render/fixtures"});
