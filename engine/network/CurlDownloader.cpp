@@ -24,14 +24,15 @@ CurlTransfer::Limits CurlDownloader::defaultLimits() {
 
 void CurlDownloader::download(std::string url, std::string targetPath, Completion completion) {
     workers_.start([this, url = std::move(url), targetPath = std::move(targetPath),
-                    completion = std::move(completion), limits = limits_](CurlTransfer& transfer) {
+                    ticket = completions_.add(std::move(completion)),
+                    limits = limits_](CurlTransfer& transfer) {
         const bool succeeded = fetch(transfer, url, targetPath, limits);
         if (transfer.isCancelled()) {
             return;
         }
-        workers_.post([completion, succeeded] {
-            if (completion) {
-                completion(succeeded);
+        workers_.post([this, ticket, succeeded] {
+            if (const Completion taken = completions_.take(ticket)) {
+                taken(succeeded);
             }
         });
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/network/CompletionTickets.h"
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/TransferWorkers.h"
@@ -33,6 +34,8 @@ private:
                       const CurlTransfer::Limits& limits);
 
     CurlTransfer::Limits limits_ = defaultLimits();
+    // The completions of the downloads out; workers carry their tickets only.
+    CompletionTickets<Completion> completions_;
     TransferWorkers workers_;
 };
 

@@ -24,7 +24,7 @@ void CurlHttpClient::send(HttpRequest request, Completion completion) {
     limits.connectTimeout = request.connectTimeout.value_or(getConnectTimeout());
     limits.totalTimeout = getReadTimeout();
     limits.maxBodyBytes = getMaxBodyBytes();
-    Job job{std::move(request), limits, std::move(completion)};
+    Job job{std::move(request), limits, completions_.add(std::move(completion))};
     if (job.request.immediate) {
         workers_.start(
             [this, job = std::move(job)](CurlTransfer& transfer) { perform(transfer, job); });
@@ -68,8 +68,8 @@ void CurlHttpClient::perform(CurlTransfer& transfer, const Job& job) {
     response.succeeded = result.succeeded();
     response.statusCode = result.statusCode;
     response.errorMessage = result.errorMessage;
-    workers_.post([completion = job.completion, response = std::move(response)] {
-        if (completion) {
+    workers_.post([this, ticket = job.ticket, response = std::move(response)] {
+        if (const Completion completion = completions_.take(ticket)) {
             completion(response);
         }
     });

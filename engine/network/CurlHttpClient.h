@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/network/CompletionTickets.h"
 #include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/TransferWorkers.h"
@@ -26,10 +27,11 @@ public:
     void send(HttpRequest request, Completion completion) override;
 
 private:
+    // A worker's part of a request: its completion stays on the main thread under `ticket`.
     struct Job {
         HttpRequest request;
         CurlTransfer::Limits limits;
-        Completion completion;
+        CompletionTickets<Completion>::Ticket ticket;
     };
 
     void serveQueue(CurlTransfer& transfer);
@@ -39,6 +41,8 @@ private:
     std::condition_variable queueChanged_;
     std::deque<Job> queue_;
     bool stopping_ = false;
+    // The completions of the requests out; workers carry their tickets only.
+    CompletionTickets<Completion> completions_;
     TransferWorkers workers_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/director/MainThreadQueue.h"
 #include "engine/network/CurlDownloader.h"
 #include "tests/engine/network/LoopbackServer.h"
+#include "tests/engine/network/ThreadProbe.h"
 #include "tests/support/files/TemporaryDirectory.h"
 
 namespace engine {
@@ -97,6 +98,21 @@ TEST_F(CurlDownloaderTest, AWholeDownloadEndsUpUnderTheTargetNameOnly) {
     CurlDownloader downloader(queue_);
     EXPECT_EQ(download(downloader, "/moved", folder_ / "a.png"), true);
     EXPECT_EQ(folderContents(), (std::map<std::string, std::string>{{"a.png", kPicture}}));
+}
+
+// The workers neither copy nor destroy a completion: what it captures is the main thread's.
+TEST_F(CurlDownloaderTest, CompletionsAreCopiedAndDroppedOnTheMainThreadOnly) {
+    auto log = std::make_shared<ThreadProbe::Log>();
+    std::optional<bool> outcome;
+    {
+        CurlDownloader downloader(queue_);
+        downloader.download(server_.url("/picture.png"), folder_ / "a.png",
+                            [probe = ThreadProbe(log), &outcome](bool ok) { outcome = ok; });
+        ASSERT_TRUE(drainUntil(queue_, [&] { return outcome.has_value(); }));
+    }
+    queue_.drain();
+    EXPECT_EQ(outcome, true);
+    EXPECT_TRUE(log->onlyOn(std::this_thread::get_id()));
 }
 
 TEST_F(CurlDownloaderTest, AFailedDownloadLeavesNoFileAndKeepsAnOlderOne) {

@@ -11,6 +11,7 @@
 #include "engine/director/MainThreadQueue.h"
 #include "engine/network/CurlHttpClient.h"
 #include "tests/engine/network/LoopbackServer.h"
+#include "tests/engine/network/ThreadProbe.h"
 
 namespace engine {
 namespace {
@@ -246,6 +247,27 @@ TEST_F(CurlHttpClientTest, AnAnswerWaitingInTheQueueIsDroppedWhenTheClientGoes) 
     }
     queue_.drain();
     EXPECT_FALSE(answered);
+}
+
+// A completion may hold the last reference of a screen (counted without atomics): the workers
+// must neither copy nor destroy it, whether its request ran at once or waited in the queue.
+TEST_F(CurlHttpClientTest, CompletionsAreCopiedAndDroppedOnTheMainThreadOnly) {
+    server_.routes().Post("/fast", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("answer", "text/plain");
+    });
+    server_.start();
+    auto log = std::make_shared<ThreadProbe::Log>();
+    int answers = 0;
+    {
+        CurlHttpClient client(queue_);
+        for (const bool immediate : {true, false}) {
+            client.send(post("/fast", "x", immediate),
+                        [probe = ThreadProbe(log), &answers](const HttpResponse&) { ++answers; });
+        }
+        ASSERT_TRUE(drainUntil(queue_, [&] { return answers == 2; }));
+    }
+    queue_.drain();
+    EXPECT_TRUE(log->onlyOn(std::this_thread::get_id()));
 }
 
 }  // namespace
