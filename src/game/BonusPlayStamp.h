@@ -6,10 +6,11 @@
 // one's stored answer, and two free plays of one stake differ only in "lt": a play sent in the
 // same second as the one before (a game left during a free play and resumed at once, a play
 // again after a failed one) would get the earlier play's answer and never be played. Each play
-// is therefore stamped later than the play before, a second ahead of the clock at most.
+// is therefore stamped later than the play before, at most kMaxLeadSeconds ahead of the clock.
 class BonusPlayStamp {
 public:
-    // A stamp this far behind the last one means the clock was set back: it starts again.
+    // How far the stamps may run ahead of the clock; a clock this far behind the last stamp was
+    // set back, and the stamps start again from it.
     static constexpr std::int64_t kMaxLeadSeconds = 5;
 
     BonusPlayStamp() = delete;
