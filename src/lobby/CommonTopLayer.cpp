@@ -488,7 +488,7 @@ void CommonTopLayer::statusLevelChanged(const std::string& payload) {
             statusButton_->removeChildByName(kPreviousStatusName);
             statusButton_->removeChildByName(kStatusGlowName);
         })));
-    AudioEngine::playEffect("statuslvup", 1.0f, false);
+    playGainEffect("statuslvup", 1.0f);
 }
 
 void CommonTopLayer::coinChanged(const std::string& payload) {
@@ -498,7 +498,7 @@ void CommonTopLayer::coinChanged(const std::string& payload) {
         showCoins(coins);
         return;
     }
-    AudioEngine::playEffect("addcoins", kCoinVolume, false);
+    playGainEffect("addcoins", kCoinVolume);
     if (coins <= shownCoins_) {
         showCoins(coins);
         return;
@@ -574,7 +574,7 @@ void CommonTopLayer::countExpGain(float target) {
         showLevel(Server::getUserLevel());
         fill_.clip->scheduleOnce([this](float) { removeFill(); }, kFillLingerSeconds, kFillName);
     });
-    AudioEngine::playEffect("expadd", kExpVolume, false);
+    playGainEffect("expadd", kExpVolume);
 }
 
 void CommonTopLayer::countLevelUp() {
@@ -586,7 +586,7 @@ void CommonTopLayer::countLevelUp() {
         // The bar is already full: the level-up shows at once.
         flashLevelUp();
     }
-    AudioEngine::playEffect("levelup", 1.0f, false);
+    playGainEffect("levelup", 1.0f);
 }
 
 void CommonTopLayer::countExp(std::function<void()> done) {
@@ -683,6 +683,12 @@ void CommonTopLayer::flashLevelUp() {
             // Last: removing the light frees this action.
             barLight->removeFromParent();
         })));
+}
+
+void CommonTopLayer::playGainEffect(const char* effect, float volume) const {
+    if (isSceneHosted()) {
+        AudioEngine::playEffect(effect, volume, false);
+    }
 }
 
 void CommonTopLayer::openLevelUp() {

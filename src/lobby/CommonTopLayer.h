@@ -114,6 +114,9 @@ private:
     void removeFill();
     void flashLevelUp();
     void openLevelUp();
+    // A page's bar animates a gain as the scene's own bar does, but only the scene's bar sounds
+    // it, so that a gain is heard once.
+    void playGainEffect(const char* effect, float volume) const;
     bool isSceneHosted() const { return parentKind_ != CTLParentLayer; }
 
     CTLParent parentKind_ = CTLParentMenu;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,39 @@ TEST_F(MenuSceneTest, TheTournamentButtonOpensTheRunningRoundsAndThePagesBackBut
     ASSERT_TRUE(game_.tap(backButtonOf(TournamentLayer::kName)));
     EXPECT_EQ(game_.find(TournamentLayer::kName), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby_);
+}
+
+TEST_F(MenuSceneTest, WithAPageOpenEveryGainSoundsOnceThoughBothTopBarsShowIt) {
+    const struct {
+        const char* label;
+        void (*gain)();
+        const char* effect;
+    } cases[] = {
+        {"coins", [] { Server::setUserCoins(Server::getUserCoins() + 500.0); }, "addcoins"},
+        {"experience", [] { Server::setUserExp(Server::getUserExp() + 50, false); }, "expadd"},
+        {"level",
+         [] {
+             Server::setUserLevel(Server::getUserLevel() + 1);
+             Server::setUserExp(0, true);
+         },
+         "levelup"},
+        {"status", [] { Server::setUserStatusLevel(Server::getUserStatusLevel() + 1); },
+         "statuslvup"},
+    };
+    game_.answerEvery("loadTournament", ScriptedAnswer::json(kRunningRound));
+    Server::setUserLevel(1);
+    open();
+    ASSERT_TRUE(game_.tap(bottomButton(MenuScene::kTournamentButtonName)));
+    ASSERT_TRUE(
+        game_.runUntil([this] { return game_.find(TournamentLayer::kName) != nullptr; }, 2.0));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.label);
+        const std::size_t mark = game_.soundMark();
+        row.gain();
+        const std::vector<std::string> played = game_.effectsPlayedSince(mark);
+        EXPECT_EQ(std::count(played.begin(), played.end(), row.effect), 1);
+        game_.advance(3.0);
+    }
 }
 
 TEST_F(MenuSceneTest, TheRankButtonOpensTheLevelBoardAndThePagesBackButtonCloses) {
