@@ -53,6 +53,18 @@ engine::Label* greyText(const std::string& key) {
     return label;
 }
 
+// The grey text under a button of the right column at `buttonY`: a line of it centred 25
+// points below the button, a longer text wrapped within the column's width and going on below.
+void addLimitText(engine::Node& parent, const std::string& key, float buttonY) {
+    engine::Label* limit = greyText(key);
+    const float lineHeight = limit->getNaturalSize().height;
+    limit->setWidth(kButtonSize.width);
+    limit->setHorizontalAlignment(engine::TextHAlignment::Center);
+    limit->setAnchorPoint({0.5f, 1.0f});
+    limit->setPosition(kButtonX, buttonY - kButtonSize.height / 2.0f - 25.0f + lineHeight / 2.0f);
+    parent.addChild(limit);
+}
+
 // Where a pressed button sits in the world, for the coin flight and the share sheet.
 engine::Vec2 worldPositionOf(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
@@ -174,10 +186,7 @@ void InviteLayer::addAcceptSection() {
         info_.accepted ? kGreyOutline : kBlueOutline, &InviteLayer::inputConfirmBtnTouchUpInside);
     button->setPosition(kButtonX, 140.0f);
     button->setEnabled(!info_.accepted);
-    engine::Label* limit = greyText("InviteInputLimit");
-    limit->setAnchorPoint({0.5f, 0.5f});
-    limit->setPosition(kButtonX, 140.0f - kButtonSize.height / 2.0f - 25.0f);
-    accept->addChild(limit);
+    addLimitText(*accept, "InviteInputLimit", 140.0f);
 
     if (engine::NineSliceSprite* line =
             RewardWidgets::nineSlice("window-line-w.png", kLineInsets, {888.0f, 2.0f})) {
@@ -245,10 +254,7 @@ void InviteLayer::addRewardRow() {
                   &InviteLayer::getBtnTouchUpInside);
     get->setPosition(kButtonX, 140.0f);
     get->setEnabled(info_.count < InviteeInfo::kMaxCount);
-    engine::Label* limit = greyText("InviteLimit");
-    limit->setAnchorPoint({0.5f, 0.5f});
-    limit->setPosition(kButtonX, 140.0f - kButtonSize.height / 2.0f - 25.0f);
-    getWindow()->addChild(limit);
+    addLimitText(*getWindow(), "InviteLimit", 140.0f);
 }
 
 void InviteLayer::editBoxEditingDidBegin(engine::EditBox* /*box*/) {

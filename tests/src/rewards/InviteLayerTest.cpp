@@ -1,9 +1,12 @@
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "device/LocalLanguage.h"
 #include "device/LocalizedFormat.h"
+#include "engine/platform/Device.h"
 #include "engine/text/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/PushButton.h"
@@ -183,6 +186,70 @@ TEST_F(InviteLayerTest, TheCopyButtonCopiesThePublicCode) {
     ASSERT_NE(open(inviteeAnswer("0")), nullptr);
     ASSERT_TRUE(game_.tap(kWindow + "/Code/CodeFrame/CopyButton"));
     EXPECT_EQ(awaitMessage(), text("InviteCodeCopyToPasteboard"));
+}
+
+// The texts and the buttons of a window (a button's caption counts as the button), each with
+// its box in the window's space.
+struct WindowLayout {
+    struct Item {
+        std::string text;
+        engine::Rect box;
+    };
+    std::vector<Item> texts;
+    std::vector<Item> buttons;
+};
+
+WindowLayout layoutOf(const engine::Node& window) {
+    const auto boxOf = [&window](const engine::Node& node) {
+        const engine::Size size = node.getContentSize();
+        const engine::Vec2 low = window.convertToNodeSpace(node.convertToWorldSpace({0.0f, 0.0f}));
+        const engine::Vec2 high =
+            window.convertToNodeSpace(node.convertToWorldSpace({size.width, size.height}));
+        return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+    };
+    WindowLayout layout;
+    std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
+        for (const auto& child : node.getChildren()) {
+            if (const auto* button = dynamic_cast<const engine::PushButton*>(child.get())) {
+                layout.buttons.push_back({button->getName(), boxOf(*button)});
+                continue;
+            }
+            if (const auto* label = dynamic_cast<const engine::Label*>(child.get())) {
+                layout.texts.push_back({label->getString(), boxOf(*label)});
+            }
+            visit(*child);
+        }
+    };
+    visit(window);
+    return layout;
+}
+
+TEST_F(InviteLayerTest, EveryTextStaysInsideTheWindowsMarginsClearOfTheButtonsInBothLanguages) {
+    // The texts keep to the window's left margin; the buttons' column keeps the same on the right.
+    constexpr float kMargin = 32.0f;
+    for (const char* language : {"en", "zh"}) {
+        SCOPED_TRACE(language);
+        engine::Device::setLanguageCodeOverride(language);
+        LocalLanguage::destroyInstance();
+        InviteLayer* layer = open(inviteeAnswer("3"));
+        ASSERT_NE(layer, nullptr);
+        const engine::Size size = layer->getWindow()->getContentSize();
+        const WindowLayout layout = layoutOf(*layer->getWindow());
+        for (const WindowLayout::Item& text : layout.texts) {
+            SCOPED_TRACE(text.text);
+            EXPECT_GE(text.box.getMinX(), kMargin - 0.5f);
+            EXPECT_LE(text.box.getMaxX(), size.width - kMargin + 0.5f);
+            EXPECT_GE(text.box.getMinY(), 0.0f);
+            EXPECT_LE(text.box.getMaxY(), size.height);
+            for (const WindowLayout::Item& button : layout.buttons) {
+                EXPECT_FALSE(text.box.intersectsRect(button.box)) << button.text;
+            }
+        }
+        layer->removeFromParent();
+        game_.stepFrames(1);
+    }
+    LocalLanguage::destroyInstance();
+    engine::Device::setLanguageCodeOverride("");
 }
 
 TEST_F(InviteLayerTest, AFailedLoadShowsNoPopup) {
