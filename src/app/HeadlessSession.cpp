@@ -114,23 +114,28 @@ void HeadlessSession::stepFrame() {
     }
 }
 
-bool HeadlessSession::runUndrawnUntil(const std::function<bool()>& done, double wallSeconds) {
+bool HeadlessSession::runUndrawnUntil(const std::function<bool()>& done, double seconds) {
     drawing_ = false;
-    const bool held = runUntil(done, wallSeconds);
+    const bool held = runUntil(done, seconds);
     drawing_ = drawingWanted_;
     return held;
 }
 
-bool HeadlessSession::runUntil(const std::function<bool()>& done, double wallSeconds) {
+bool HeadlessSession::runUntil(const std::function<bool()>& done, double seconds) {
     const WallClock::time_point deadline =
         WallClock::now() +
-        std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(wallSeconds));
+        std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
+    double gameAndAnswerSeconds = 0.0;
     while (!done()) {
-        if (WallClock::now() > deadline) {
+        if (WallClock::now() > deadline && gameAndAnswerSeconds > seconds) {
             return false;
         }
+        const WallClock::time_point start = WallClock::now();
+        const double before = clock_.now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         stepFrame();
+        const double advanced = clock_.now() - before;
+        gameAndAnswerSeconds += advanced > 0.0 ? advanced : millisecondsSince(start) / 1000.0;
     }
     return true;
 }

@@ -62,13 +62,15 @@ public:
     bool start(std::string& error);
     // One frame: the Director's update and the drawing.
     void stepFrame();
-    // Steps frames until `done` holds or `wallSeconds` of real time passed (answers of the
-    // server arrive in real time; each frame yields a millisecond to them). Whether it held.
-    bool runUntil(const std::function<bool()>& done, double wallSeconds);
+    // Steps frames until `done` holds or `seconds` passed both in real time and in game time
+    // plus the real time spent awaiting answers (answers of the server arrive in real time;
+    // each frame yields a millisecond to them), so that a machine too slow to draw an
+    // animation's frames in real time still sees it end. Whether it held.
+    bool runUntil(const std::function<bool()>& done, double seconds);
     // runUntil without drawing the frames (long plays such as auto and free spins, whose
     // frames llvmpipe would draw for minutes); they count in neither the frame times nor the
     // draw calls. The frames after it are drawn again.
-    bool runUndrawnUntil(const std::function<bool()>& done, double wallSeconds);
+    bool runUndrawnUntil(const std::function<bool()>& done, double seconds);
     void runFor(double virtualSeconds);
     // The node at a path of names below the running scene ("Panel/Button"); a miss is logged
     // as a missing node path, so that the step that needed it fails.

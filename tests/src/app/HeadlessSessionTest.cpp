@@ -1,5 +1,7 @@
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,25 @@ TEST_F(HeadlessSessionTest, UnixTimeFollowingFramesStartsAtTheFixedMomentAndMove
     }
     EXPECT_NE(engine::UnixClock::current().nowSeconds(),
               HeadlessSession::kVirtualUnixStartSeconds + 2);
+}
+
+TEST_F(HeadlessSessionTest, AWaitLastsItsGameTimeOnAMachineTooSlowToDrawInRealTime) {
+    HeadlessSession session;
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    engine::Director::getInstance()->replaceScene(targetScene());
+    session.stepFrame();
+    int frames = 0;
+    session.setFrameObserver([&frames] {
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    });
+
+    // Half a second of game time is 30 frames, over a second of real time here.
+    EXPECT_TRUE(session.runUntil([&frames] { return frames >= 30; }, 1.0));
+    frames = 0;
+    EXPECT_FALSE(session.runUntil([] { return false; }, 0.5));
+    EXPECT_GE(frames, 30);
 }
 
 }  // namespace
