@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/CharMapLabel.h"
@@ -37,6 +38,17 @@ constexpr float kSymbolGap = 20.0f;
 constexpr float kIntroGap = 10.0f;
 constexpr float kSpecialMargin = 12.0f;
 constexpr const char* kIntroKeys[kSpecialSymbols] = {"BonusIntro", "ScatterInfo", "WildInfo"};
+constexpr const char* kWhiteFrame = "theme-%d-white.png";
+constexpr const char* kPayDigitsFrame = "theme-%d-piggy-digit.png";
+
+// A panel filled through the white picture of the theme's sheet, so that it draws in one batch
+// with the symbols and pay values on it.
+engine::LayerColor* themePanel(const PaytableTheme& theme, float width, float height) {
+    engine::LayerColor* panel = engine::LayerColor::create(kPanelColour, width, height);
+    panel->setFillFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+        NodeFactory::numbered(kWhiteFrame, theme.gid)));
+    return panel;
+}
 
 }  // namespace
 
@@ -77,7 +89,7 @@ void PaytablePages::buildScoring(engine::Node& content, const PaytableTheme& the
     const int panels = std::min(theme.elemnum - kSpecialSymbols, kColumns * kRows);
     for (int i = 0; i < panels; ++i) {
         const int element = theme.elemnum - kSpecialSymbols - i;
-        engine::LayerColor* panel = engine::LayerColor::create(kPanelColour, w, h);
+        engine::LayerColor* panel = themePanel(theme, w, h);
         panel->setName(NodeFactory::numbered(kPanelName, i));
         panel->setPosition(left + (i % kColumns) * (w + 2.0f),
                            size.height - (i / kColumns + 1) * h - (i / kColumns) * 2.0f);
@@ -96,9 +108,9 @@ void PaytablePages::buildScoring(engine::Node& content, const PaytableTheme& the
             count->setAnchorPoint({1.0f, 0.5f});
             count->setPosition(w * 0.45f, y);
             panel->addChild(count);
-            engine::CharMapLabel* value = engine::CharMapLabel::create(
-                values[row], "window-piggy-digit.png", static_cast<int>(16 * scale),
-                static_cast<int>(21 * scale), '0');
+            engine::CharMapLabel* value = engine::CharMapLabel::createWithSpriteFrameName(
+                values[row], NodeFactory::numbered(kPayDigitsFrame, theme.gid),
+                static_cast<int>(16 * scale), static_cast<int>(21 * scale), '0');
             if (value != nullptr) {
                 value->setAnchorPoint({0.0f, 0.5f});
                 value->setPosition(w * 0.45f, y);
@@ -114,7 +126,7 @@ void PaytablePages::buildSpecial(engine::Node& content, const PaytableTheme& the
     const float left = (size.width - (kSpecialSymbols * w + 4.0f)) / 2.0f;
     const float fontSize = 30.0f * std::sqrt(width / kDesignWidth);
     for (int k = 0; k < kSpecialSymbols; ++k) {
-        engine::LayerColor* panel = engine::LayerColor::create(kPanelColour, w, size.height);
+        engine::LayerColor* panel = themePanel(theme, w, size.height);
         panel->setName(NodeFactory::numbered(kPanelName, k));
         panel->setPosition(left + k * (w + 2.0f), 0.0f);
         content.addChild(panel);
