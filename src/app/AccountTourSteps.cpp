@@ -100,6 +100,15 @@ bool openSettings(HeadlessSession& session) {
            fail("the top bar's settings button opened no settings");
 }
 
+// The settings in front: the redeem popup over them closed, or the settings opened.
+bool showSettings(HeadlessSession& session) {
+    engine::Scene* scene = session.runningScene();
+    if (scene->getChildByName(RedeemLayer::kName) != nullptr) {
+        return session.tap(kRedeemWindow + "CloseButton");
+    }
+    return scene->getChildByName(SettingLayer::kName) != nullptr || openSettings(session);
+}
+
 bool openRedeem(HeadlessSession& session) {
     if (session.runningScene()->getChildByName(RedeemLayer::kName) != nullptr) {
         return true;
@@ -163,7 +172,7 @@ bool AccountTourSteps::redeemUnknownCode(HeadlessSession& session) {
 
 bool AccountTourSteps::logout(HeadlessSession& session) {
     waitUntilQuiet(session);
-    if (!session.tap(kRedeemWindow + "CloseButton") || !session.tap(kWindow + "LogoutButton") ||
+    if (!showSettings(session) || !session.tap(kWindow + "LogoutButton") ||
         !session.tap(std::string("LogoutLayer/Window/ConfirmButton"))) {
         return false;
     }

@@ -19,7 +19,8 @@ public:
     static bool redeemUsedCode(HeadlessSession& session);
     // A code the server never made: "RedeemCodeNo".
     static bool redeemUnknownCode(HeadlessSession& session);
-    // Back to the settings, log out: the scene of a signed-out player follows.
+    // Back to the settings (or opened from the lobby's top bar), log out: the scene of a
+    // signed-out player follows.
     static bool logout(HeadlessSession& session);
 
 private:

@@ -90,6 +90,10 @@ std::vector<TourStep> HeadlessTour::steps() {
         {"logout", &AccountTourSteps::logout},
         {"social-sign-in", &LoginTourSteps::socialSignIn},
         {"invitation-accepted", &RewardsTourSteps::invitationAccepted},
+        {"inviter-signed-in-again", &RewardsTourSteps::inviterSignedInAgain},
+        {"invitation-reward", &RewardsTourSteps::invitationReward},
+        {"invitation-reward-claimed", &RewardsTourSteps::invitationRewardClaimed},
+        {"invitation-reward-recorded", &RewardsTourSteps::invitationRewardRecorded},
     };
 }
 

@@ -73,8 +73,13 @@ bool claimDailyReward(HeadlessSession& session) {
 }  // namespace
 
 bool LobbyTourSteps::settle(HeadlessSession& session, MenuScene& lobby) {
-    if (!session.runUntil([&lobby] { return bonusState(lobby) != BonusButtonState::Waiting; },
-                          HeadlessTour::kAnswerWaitSeconds)) {
+    // A player back after a time bonus sees the countdown to the next one.
+    const auto loaded = [&lobby] {
+        return bonusState(lobby) != BonusButtonState::Waiting ||
+               lobby.getBonusButton()->getChildByName(BonusButtonContent::kTimeLabelName) !=
+                   nullptr;
+    };
+    if (!session.runUntil(loaded, HeadlessTour::kAnswerWaitSeconds)) {
         return fail("the lobby's bonus button offers nothing after the record load");
     }
     session.runFor(kSettleSeconds);

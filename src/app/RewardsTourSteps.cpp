@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/AccountTourSteps.h"
 #include "app/EmbeddedServer.h"
 #include "app/HeadlessSession.h"
 #include "app/HeadlessTour.h"
+#include "app/LoginTourSteps.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/EditBox.h"
 #include "net/Server.h"
 #include "rewards/BankLayer.h"
@@ -34,11 +37,24 @@ const std::string kVIPClaim = std::string(VIPLayer::kName) + "/Window/Card0/GetB
 const std::string kBankCash = std::string(BankLayer::kName) + "/Window/Card0/CashButton";
 const std::string kLotteryClose = std::string(LotteryLayer::kName) + "/CloseButton";
 const std::string kInviteAccept = std::string(InviteLayer::kName) + "/Window/Accept/";
+const std::string kInviteGet = std::string(InviteLayer::kName) + "/Window/GetButton";
 
 // The invitation code the first player's page showed, for the player who signs in later.
 std::string& shownInvitationCode() {
     static std::string code;
     return code;
+}
+
+// The ID code of the player whose page showed that code, who claims the reward for it.
+std::string& inviterIdCode() {
+    static std::string idCode;
+    return idCode;
+}
+
+// The inviter's coins before the claim.
+double& coinsBeforeReward() {
+    static double coins = 0.0;
+    return coins;
 }
 
 bool fail(const std::string& reason) {
@@ -102,6 +118,12 @@ bool admin(std::vector<std::string> arguments) {
         return fail("admin " + arguments[3] + ": " + err.str());
     }
     return true;
+}
+
+bool waitForNoMessage(HeadlessSession& session) {
+    return session.runUntil([&] { return find(session, MessageBox::kNodeName) == nullptr; },
+                            HeadlessTour::kAnswerWaitSeconds) ||
+           fail("a message box stays over the lobby");
 }
 
 bool reloadRecord(HeadlessSession& session) {
@@ -251,6 +273,7 @@ bool RewardsTourSteps::invitations(HeadlessSession& session) {
     }
     const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
     shownInvitationCode() = page->info().code;
+    inviterIdCode() = Server::getIDCode();
     if (shownInvitationCode().empty() || shownInvitationCode() == Server::getIDCode()) {
         return fail("the invitation page shows no invitation code of its own");
     }
@@ -259,9 +282,8 @@ bool RewardsTourSteps::invitations(HeadlessSession& session) {
 }
 
 bool RewardsTourSteps::invitationAccepted(HeadlessSession& session) {
-    if (!session.runUntil([&] { return find(session, MessageBox::kNodeName) == nullptr; },
-                          HeadlessTour::kAnswerWaitSeconds)) {
-        return fail("a message box stays over the lobby");
+    if (!waitForNoMessage(session)) {
+        return false;
     }
     InviteLayer::load();
     if (!waitFor(session, InviteLayer::kName)) {
@@ -280,6 +302,53 @@ bool RewardsTourSteps::invitationAccepted(HeadlessSession& session) {
     const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
     if (!page->info().accepted) {
         return fail("the rebuilt page does not show the invitation as accepted");
+    }
+    session.runFor(kSettleSeconds);
+    return true;
+}
+
+bool RewardsTourSteps::inviterSignedInAgain(HeadlessSession& session) {
+    close(session, InviteLayer::kName);
+    if (!AccountTourSteps::logout(session) || !LoginTourSteps::guestSignIn(session)) {
+        return false;
+    }
+    return Server::getIDCode() == inviterIdCode() ||
+           fail("the guest sign-in on this device did not bring the inviter back");
+}
+
+bool RewardsTourSteps::invitationReward(HeadlessSession& session) {
+    if (!waitForNoMessage(session)) {
+        return false;
+    }
+    InviteLayer::load();
+    if (!waitFor(session, InviteLayer::kName)) {
+        return fail("the invitation page did not open");
+    }
+    const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
+    const auto* claim = dynamic_cast<engine::Control*>(session.findNode(kInviteGet));
+    if (page->info().count < 1 || claim == nullptr || !claim->isEnabled()) {
+        return fail("the inviter's page offers no reward for the friend who accepted");
+    }
+    session.runFor(kSettleSeconds);
+    return true;
+}
+
+bool RewardsTourSteps::invitationRewardClaimed(HeadlessSession& session) {
+    coinsBeforeReward() = Server::getUserCoins();
+    if (!session.tap(kInviteGet) || !coinsFly(session)) {
+        return fail("the invitation reward flew no coins");
+    }
+    return true;
+}
+
+bool RewardsTourSteps::invitationRewardRecorded(HeadlessSession& session) {
+    if (!waitForRebuilt(session, InviteLayer::kName)) {
+        return fail("the invitation page was not rebuilt after the claim");
+    }
+    const double expected =
+        coinsBeforeReward() + static_cast<double>(InviteAnswers::kCoinsPerFriend);
+    if (Server::getUserCoins() < expected) {
+        return fail("the record loaded after the claim does not hold the friend's reward");
     }
     session.runFor(kSettleSeconds);
     return true;
