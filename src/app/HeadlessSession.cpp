@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/StopSignals.h"
 #include "engine/app/HeadlessView.h"
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
@@ -126,7 +127,7 @@ bool HeadlessSession::runUntil(const std::function<bool()>& done, double wallSec
         WallClock::now() +
         std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(wallSeconds));
     while (!done()) {
-        if (WallClock::now() > deadline) {
+        if (WallClock::now() > deadline || StopSignals::requested()) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -137,7 +138,7 @@ bool HeadlessSession::runUntil(const std::function<bool()>& done, double wallSec
 
 void HeadlessSession::runFor(double virtualSeconds) {
     const double end = clock_.now() + virtualSeconds;
-    while (clock_.now() + kFrameSeconds / 2 < end) {
+    while (clock_.now() + kFrameSeconds / 2 < end && !StopSignals::requested()) {
         stepFrame();
     }
 }

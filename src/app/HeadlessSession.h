@@ -64,6 +64,7 @@ public:
     void stepFrame();
     // Steps frames until `done` holds or `wallSeconds` of real time passed (answers of the
     // server arrive in real time; each frame yields a millisecond to them). Whether it held.
+    // This and runFor end early, after the frame, once a stop signal came (StopSignals).
     bool runUntil(const std::function<bool()>& done, double wallSeconds);
     // runUntil without drawing the frames (long plays such as auto and free spins, whose
     // frames llvmpipe would draw for minutes); they count in neither the frame times nor the
