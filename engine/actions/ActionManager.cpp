@@ -26,9 +26,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry = created.get();
         entries_.push_back(std::move(created));
         entryByTarget_[target] = entry;
-    } else if (std::all_of(entry->slots.begin(), entry->slots.end(),
-                           [](const Slot& slot) { return slot.removed; })) {
-        entry->paused = paused;  // the address may belong to a new node by now
     }
     entry->slots.push_back({action, false, !updating_});
     needsSettling_ = needsSettling_ || updating_;
@@ -76,6 +73,17 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
             remove(*entry, index);
         }
     }
+}
+
+void ActionManager::removeTarget(const Node* target) {
+    TargetEntry* entry = findEntry(target);
+    if (!entry) {
+        return;
+    }
+    removeAllActionsFromTarget(target);
+    entryByTarget_.erase(target);
+    entry->target = nullptr;
+    needsSettling_ = true;  // the detached entry goes at the end of the next pass
 }
 
 void ActionManager::removeAllActions() {
@@ -130,7 +138,7 @@ void ActionManager::update(float dt) {
     updating_ = true;
     for (std::size_t index = 0; index < entries_.size(); ++index) {
         TargetEntry& entry = *entries_[index];
-        if (!entry.paused) {
+        if (entry.target && !entry.paused) {
             stepEntry(entry, dt);
         }
     }
@@ -141,6 +149,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::stepEntry(TargetEntry& entry, float dt) {
+    // A destroyed target detaches its entry, so an entry's target is alive here.
     const RefPtr<Node> keepAlive = entry.target;
     for (std::size_t index = 0; index < entry.slots.size() && !entry.paused; ++index) {
         if (entry.slots[index].removed || !entry.slots[index].armed) {

@@ -29,10 +29,15 @@ public:
     // Removes the target's first action with the tag.
     void removeActionByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
+    // Stops the target's actions and forgets the target, paused state included: for a node being
+    // destroyed, whose address a new node may be given.
+    void removeTarget(const Node* target);
     void removeAllActions();
 
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // The targets the manager knows: those with actions, or with actions removed during this pass.
+    std::size_t getNumberOfTargets() const { return entryByTarget_.size(); }
 
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
@@ -47,6 +52,8 @@ private:
         bool armed = false;  // false until the frame after the one it was added in
     };
     struct TargetEntry {
+        // Null once the target was destroyed: the entry is then never stepped and goes at the end
+        // of the pass.
         Node* target = nullptr;
         bool paused = false;
         std::vector<Slot> slots;

@@ -38,7 +38,7 @@ bool Node::init() {
 
 Node::~Node() {
     if (Director* director = Director::getExistingInstance()) {
-        director->getActionManager().removeAllActionsFromTarget(this);
+        director->getActionManager().removeTarget(this);
         director->getScheduler().unscheduleAllForTarget(this);
         director->getEventDispatcher().removeEventListenersForTarget(this);
     }

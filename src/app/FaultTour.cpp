@@ -8,6 +8,7 @@
 #include "app/FaultWatch.h"
 #include "app/HeadlessTour.h"
 #include "app/LoginTourSteps.h"
+#include "app/StopSignals.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/social/NamedSocialLogin.h"
@@ -73,7 +74,7 @@ void FaultTour::settle(HeadlessSession& session) {
 
 void FaultTour::play(HeadlessSession& session, FaultWatch& watch) {
     const std::vector<TourStep> steps = HeadlessTour::steps();
-    for (std::size_t index = 0; index < steps.size(); ++index) {
+    for (std::size_t index = 0; index < steps.size() && !StopSignals::requested(); ++index) {
         watch.setStep(steps[index].name);
         steps[index].run(session);
         if (watch.faultStopped()) {

@@ -17,6 +17,7 @@
 #include "app/RecordPrinter.h"
 #include "app/RecordSaveLoop.h"
 #include "app/ScreenVisits.h"
+#include "app/StopSignals.h"
 #include "engine/app/SdlView.h"
 #include "engine/app/View.h"
 #include "engine/audio/SdlAudioService.h"
@@ -36,19 +37,25 @@ std::string GameLauncher::contentRoot() {
 }
 
 int GameLauncher::run() {
+    if (!options_.headless) {
+        return playInWindow();
+    }
+    // A script's or a CI job's time-out stops a headless run through its normal end.
+    StopSignals::install();
+    return StopSignals::exitStatus(runHeadless());
+}
+
+int GameLauncher::runHeadless() {
     if (options_.recordSaveLoop || options_.showRecord) {
         return prepareFiles() ? runRecordTool() : 1;
     }
-    if (options_.headless) {
-        if (!prepare()) {
-            return 1;
-        }
-        if (options_.memoryRounds > 0) {
-            return playMemoryRounds();
-        }
-        return options_.tourDirectory ? playTour() : runUntilFirstFrame();
+    if (!prepare()) {
+        return 1;
     }
-    return playInWindow();
+    if (options_.memoryRounds > 0) {
+        return playMemoryRounds();
+    }
+    return options_.tourDirectory ? playTour() : runUntilFirstFrame();
 }
 
 bool GameLauncher::prepareFiles() {

@@ -15,7 +15,7 @@ class GameLauncher {
 public:
     explicit GameLauncher(LaunchOptions options);
 
-    // The process exit status.
+    // The process exit status; 128 + the signal for a headless run stopped by SIGTERM or SIGINT.
     int run();
 
     // Where the generated content lies: "content" beside the folder of the executable.
@@ -24,6 +24,7 @@ public:
 private:
     // Whether a window can be shown: an X11 or Wayland display, or a video driver named.
     static bool hasDisplay();
+    int runHeadless();
     bool prepare();
     // The language, the content root and the data directory of the run.
     bool prepareFiles();

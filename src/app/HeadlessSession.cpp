@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/StopSignals.h"
 #include "engine/app/HeadlessView.h"
 #include "engine/app/View.h"
 #include "engine/base/Log.h"
@@ -127,7 +128,8 @@ bool HeadlessSession::runUntil(const std::function<bool()>& done, double seconds
         std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
     double gameAndAnswerSeconds = 0.0;
     while (!done()) {
-        if (WallClock::now() > deadline && gameAndAnswerSeconds > seconds) {
+        if ((WallClock::now() > deadline && gameAndAnswerSeconds > seconds) ||
+            StopSignals::requested()) {
             return false;
         }
         const WallClock::time_point start = WallClock::now();
@@ -142,7 +144,7 @@ bool HeadlessSession::runUntil(const std::function<bool()>& done, double seconds
 
 void HeadlessSession::runFor(double virtualSeconds) {
     const double end = clock_.now() + virtualSeconds;
-    while (clock_.now() + kFrameSeconds / 2 < end) {
+    while (clock_.now() + kFrameSeconds / 2 < end && !StopSignals::requested()) {
         stepFrame();
     }
 }

@@ -66,6 +66,7 @@ public:
     // plus the real time spent awaiting answers (answers of the server arrive in real time;
     // each frame yields a millisecond to them), so that a machine too slow to draw an
     // animation's frames in real time still sees it end. Whether it held.
+    // This and runFor end early, after the frame, once a stop signal came (StopSignals).
     bool runUntil(const std::function<bool()>& done, double seconds);
     // runUntil without drawing the frames (long plays such as auto and free spins, whose
     // frames llvmpipe would draw for minutes); they count in neither the frame times nor the

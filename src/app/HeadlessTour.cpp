@@ -13,6 +13,7 @@
 #include "app/LoginTourSteps.h"
 #include "app/MissingResourceLog.h"
 #include "app/RewardsTourSteps.h"
+#include "app/StopSignals.h"
 #include "app/TopBarTourSteps.h"
 #include "app/TourSteps.h"
 #include "app/TournamentPanelTourSteps.h"
@@ -121,6 +122,9 @@ int HeadlessTour::run() {
         }
         report_.language = LocalLanguage::isChinese() ? "zh" : "en";
         for (const TourStep& step : steps()) {
+            if (StopSignals::requested()) {
+                break;
+            }
             TourReport::Step result{
                 step.name, pictureName(report_.steps.size(), step.name), {}, false};
             const bool passed = started && step.run(session);

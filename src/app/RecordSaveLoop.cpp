@@ -1,5 +1,6 @@
 #include "app/RecordSaveLoop.h"
 
+#include "app/StopSignals.h"
 #include "net/PlayerRecord.h"
 #include "net/RecordSaveBatch.h"
 
@@ -20,7 +21,8 @@ int RecordSaveLoop::run(std::FILE* out, std::optional<std::uint64_t> saves) {
     }
     std::fprintf(out, "loaded %llu\n", static_cast<unsigned long long>(*loaded));
     std::fflush(out);
-    for (std::uint64_t next = *loaded + 1; !saves || next <= *loaded + *saves; ++next) {
+    for (std::uint64_t next = *loaded + 1;
+         (!saves || next <= *loaded + *saves) && !StopSignals::requested(); ++next) {
         if (!save(next)) {
             std::fprintf(out, "save %llu failed\n", static_cast<unsigned long long>(next));
             return 1;

@@ -14,8 +14,9 @@ public:
     // The generation the loaded record holds: 0 for an empty record, nullopt when its fields
     // disagree (a torn record).
     static std::optional<std::uint64_t> generation();
-    // Saves generation after generation, `saves` of them (for ever when nullopt), reporting on
-    // `out`. The exit status: 1 for a torn record at the start or a failed save.
+    // Saves generation after generation, `saves` of them (for ever when nullopt, or until a
+    // stop signal, seen between saves), reporting on `out`. The exit status: 1 for a torn
+    // record at the start or a failed save.
     static int run(std::FILE* out, std::optional<std::uint64_t> saves);
 
 private:

@@ -17,28 +17,31 @@
 #include "engine/testing/Harness.h"
 #include "lobby/MenuScene.h"
 #include "net/Server.h"
+#include "tests/support/GameSingletons.h"
 #include "tests/support/TemporaryPlayerStore.h"
 #include "ui/DeviceServices.h"
+#include "ui/NetworkMask.h"
 
 namespace {
 
 using engine::AudioCall;
 
 // The application's start-up on a headless view of a chosen frame size over the generated
-// content, with the harness's fake HTTP client and recording audio service.
-class GameApplicationTest : public ::testing::Test {
-protected:
-    GameApplicationTest() {
+// content, with the harness's fake HTTP client and recording audio service. The game's
+// process-wide state is reset before and after, so that what one launch leaves (a wait mask
+// still counting a record load that never answered) is not seen by the next test.
+class LaunchedGame {
+public:
+    LaunchedGame() {
         engine::FileUtils::getInstance()->setResourceRoot(std::string(SLOTS_BINARY_DIR) +
                                                           "/content");
     }
-    ~GameApplicationTest() override {
+    ~LaunchedGame() {
         Server::serverDisconnect();
         engine::View::setCurrent(nullptr);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
-        engine::FileUtils::getInstance()->setResourceRoot("");
     }
+    LaunchedGame(const LaunchedGame&) = delete;
+    LaunchedGame& operator=(const LaunchedGame&) = delete;
 
     void launch(float frameHeight = 768.0f) {
         engine::View::setCurrent(engine::HeadlessView::create({1366.0f, frameHeight}));
@@ -59,11 +62,35 @@ protected:
         return harness_.director().getRunningScene();
     }
 
+    GameSingletons singletons_;  // made first and gone last
     engine::testing::Harness harness_;
     TemporaryPlayerStore store_;
-    std::vector<std::string> savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
     GameApplication application_;
 };
+
+class GameApplicationTest : public ::testing::Test, protected LaunchedGame {};
+
+// A stored ID code opens the lobby at once, whose record load holds the wait mask; a launch
+// whose requests never answered must leave the next one only the count of its own.
+TEST(GameApplicationStateTest, RequestsThatNeverAnsweredHoldNoWaitMaskInTheNextLaunch) {
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        LaunchedGame game;
+        DeviceServices::install();
+        ASSERT_TRUE(Server::setIDCode("K7PQ2MXA"));
+        game.launch();
+        game.harness_.advance(0.2);
+        ASSERT_TRUE(dynamic_cast<MenuScene*>(game.harness_.director().getRunningScene()));
+        EXPECT_EQ(NetworkMask::getInstance()->outstanding(), 1) << "the lobby's record load";
+        if (launch == 2) {
+            for (const std::size_t id : game.harness_.http().unansweredIds()) {
+                game.harness_.http().fail(id);
+            }
+            game.harness_.advance(0.2);
+            EXPECT_EQ(NetworkMask::getInstance()->outstanding(), 0);
+        }
+    }
+}
 
 TEST_F(GameApplicationTest, StartUpPreparesTheDisplayResourcesAndSessionThenShowsTheLoginScene) {
     launch();
