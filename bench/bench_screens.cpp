@@ -3,7 +3,8 @@
 // 2 ms median, the game scene's win show is bench_game_scene's) and on off-screen GL through
 // Mesa's llvmpipe (the drawing finished each frame). Counters: the frame's median and p99 in
 // milliseconds, the draw calls of the settled screen (at rest) and the most of any frame from
-// its opening on (animating); budget 24 (the game scene 12 / 16); and the labels shown.
+// its opening on (animating); budget 24 (the game scene 12 / 16), with the settled screen's batch
+// breaks by reason; and the labels shown.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -105,6 +106,8 @@ void screenFrames(benchmark::State& state, const ScreenVisit& visit, Rendering r
     }
     session->stepFrame();
     const std::size_t atRest = session->lastDrawCalls();
+    const engine::FrameStats::BatchBreaks restBreaks =
+        engine::Renderer::getInstance()->getLastFrameStats().breaks;
     engine::RenderBackend& backend = engine::Renderer::getInstance()->getBackend();
     std::vector<double> milliseconds;
     for (auto _ : state) {
@@ -119,6 +122,12 @@ void screenFrames(benchmark::State& state, const ScreenVisit& visit, Rendering r
     state.counters["p99_ms"] = percentile(milliseconds, 0.99);
     state.counters["draw_calls_rest"] = static_cast<double>(atRest);
     state.counters["draw_calls_animating"] = static_cast<double>(session->drawCallsMax());
+    // Why the batches of the settled screen ended: a texture, program or blend change, or a
+    // clipping step between them.
+    state.counters["breaks_texture"] = static_cast<double>(restBreaks.texture);
+    state.counters["breaks_program"] = static_cast<double>(restBreaks.program);
+    state.counters["breaks_blend"] = static_cast<double>(restBreaks.blend);
+    state.counters["breaks_callback"] = static_cast<double>(restBreaks.callback);
     state.counters["labels"] = static_cast<double>(visibleLabels(*session->runningScene()));
     if (!visit.leave(*session)) {
         state.SkipWithError("the screen did not close");
