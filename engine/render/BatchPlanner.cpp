@@ -6,12 +6,45 @@ namespace engine {
 namespace {
 
 // Strict: rectangles that only touch share no pixel centre.
-bool overlaps(const Rect& a, const Rect& b) {
+bool intersects(const Rect& a, const Rect& b) {
     return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
            b.getMinY() < a.getMaxY();
 }
 
+float area(const Rect& rect) {
+    return rect.size.width * rect.size.height;
+}
+
+// How much `covered` grows when it takes in `rect`.
+float growth(const Rect& covered, const Rect& rect) {
+    return area(covered.unionWithRect(rect)) - area(covered);
+}
+
 }  // namespace
+
+bool BatchPlanner::OpenBatch::overlaps(const Rect& rect) const {
+    return intersects(bounds, rect) &&
+           std::any_of(areas.begin(), areas.end(),
+                       [&rect](const Rect& covered) { return intersects(covered, rect); });
+}
+
+void BatchPlanner::OpenBatch::cover(const Rect& rect) {
+    bounds = bounds.unionWithRect(rect);
+    if (areas.size() < kAreasPerBatch) {
+        areas.push_back(rect);
+        return;
+    }
+    Rect* widened = &areas.front();
+    float leastGrowth = growth(*widened, rect);
+    for (Rect& covered : areas) {
+        const float grown = growth(covered, rect);
+        if (grown < leastGrowth) {
+            widened = &covered;
+            leastGrowth = grown;
+        }
+    }
+    *widened = widened->unionWithRect(rect);
+}
 
 void BatchPlanner::begin(std::span<const Quad> source) {
     source_ = source;
@@ -48,7 +81,7 @@ std::size_t BatchPlanner::batchToJoin(const DrawState& state, const Rect& bounds
         if (batch.state == state) {
             return index - 1;
         }
-        if (overlaps(batch.bounds, bounds)) {
+        if (batch.overlaps(bounds)) {
             break;
         }
     }
@@ -61,7 +94,7 @@ void BatchPlanner::addQuads(const DrawState& state, std::size_t first, std::size
     const std::size_t join = batchToJoin(state, bounds);
     if (join < openCount_) {
         OpenBatch& batch = open_[join];
-        batch.bounds = batch.bounds.unionWithRect(bounds);
+        batch.cover(bounds);
         batch.ranges.push_back(range);
         return;
     }
@@ -72,6 +105,7 @@ void BatchPlanner::addQuads(const DrawState& state, std::size_t first, std::size
     OpenBatch& batch = open_[openCount_++];
     batch.state = state;
     batch.bounds = bounds;
+    batch.areas.assign(1, bounds);
     batch.ranges.assign(1, range);
 }
 

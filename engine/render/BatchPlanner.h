@@ -13,10 +13,10 @@ namespace engine {
 
 // Groups the quad commands of a pass into as few batches as the picture allows. A command joins
 // the latest earlier batch of its draw state when no batch drawn between them overlaps it (by
-// bounding boxes in points), since drawing it earlier then changes no pixel; otherwise it opens
-// a batch. Pipeline steps (callbacks) are barriers nothing moves across. Every batch is one
-// range of `quads()`: the recorded quads themselves while no command moved, else a copy in batch
-// order.
+// the bounding boxes of their commands in points), since drawing it earlier then changes no
+// pixel; otherwise it opens a batch. Pipeline steps (callbacks) are barriers nothing moves
+// across. Every batch is one range of `quads()`: the recorded quads themselves while no command
+// moved, else a copy in batch order.
 class BatchPlanner {
 public:
     struct Batch {
@@ -32,6 +32,9 @@ public:
     };
     // How many batches back a command looks for one of its state.
     static constexpr std::size_t kLookback = 32;
+    // How many areas a batch keeps for the overlap test; further commands widen the area they
+    // widen least, so that a row of labels over a row of buttons stays apart from the next row.
+    static constexpr std::size_t kAreasPerBatch = 16;
 
     // Starts a pass over `source`, the recorded quads the commands point into.
     void begin(std::span<const Quad> source);
@@ -53,8 +56,12 @@ private:
     };
     struct OpenBatch {
         DrawState state;
-        Rect bounds;
+        Rect bounds;              // of all its commands
+        std::vector<Rect> areas;  // together cover its commands
         std::vector<Range> ranges;
+
+        bool overlaps(const Rect& rect) const;
+        void cover(const Rect& rect);
     };
 
     Rect boundsOf(const Range& range) const;

@@ -110,7 +110,7 @@ void BonusLayer::buildBoard() {
         background->setPosition(size.width / 2.0f, size.height / 2.0f);
         addChild(background);
     }
-    engine::Sprite* box = NodeFactory::sprite("sgame-box.png");
+    engine::Sprite* box = NodeFactory::sprite(BonusRing::frameName(gid_));
     const float step = box->getContentSize().width - 1.0f;
     const float ringHalf = step * BonusRing::kCells / 2.0f;
     const engine::Vec2 centre{ringHalf + 20.0f, size.height / 2.0f};

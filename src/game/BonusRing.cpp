@@ -49,6 +49,10 @@ std::string BonusRing::contentOf(int box) {
     return kContents[box];
 }
 
+std::string BonusRing::frameName(int gid) {
+    return Theme::getSpriteFrameNameForBonusItem(gid, "box");
+}
+
 void BonusRing::build(engine::Node& parent, const Positions& positions, int gid) {
     for (int box = 0; box < kBoxes; ++box) {
         engine::Node* node = makeBox(box, gid);
@@ -58,18 +62,17 @@ void BonusRing::build(engine::Node& parent, const Positions& positions, int gid)
 }
 
 engine::Node* BonusRing::makeBox(int box, int gid) {
-    engine::Sprite* frame = NodeFactory::sprite("sgame-box.png");
+    engine::Sprite* frame = NodeFactory::sprite(frameName(gid));
     frame->setName("Box" + std::to_string(box));
     const std::string content = contentOf(box);
-    engine::Sprite* item = NodeFactory::sprite(
-        content.empty() ? (box == kLuckyBoxOne ? "sgame-lucky1.png" : "sgame-lucky2.png")
-                        : Theme::getSpriteFrameNameForBonusItem(gid, content));
+    engine::Sprite* item = NodeFactory::sprite(Theme::getSpriteFrameNameForBonusItem(
+        gid, content.empty() ? (box == kLuckyBoxOne ? "lucky1" : "lucky2") : content));
     const engine::Size size = frame->getContentSize();
     item->setPosition(size.width / 2.0f, size.height / 2.0f);
     frame->addChild(item);
     if (content.find("-s") != std::string::npos) {
-        engine::Sprite* badge =
-            NodeFactory::sprite(box == kSixtyBadgeBox ? "sgame-box-60.png" : "sgame-box-3.png");
+        engine::Sprite* badge = NodeFactory::sprite(
+            Theme::getSpriteFrameNameForBonusItem(gid, box == kSixtyBadgeBox ? "box-60" : "box-3"));
         badge->setAnchorPoint({0.5f, 0.0f});
         const engine::Size itemSize = item->getContentSize();
         badge->setPosition(itemSize.width * 0.5f, itemSize.height * kBadgeY);

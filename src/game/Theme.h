@@ -17,6 +17,8 @@ public:
 
     static std::string getSpriteFileNameForGameBG(int theme);
     static std::string getSpriteFileNameForBonusBG(int theme);
+    // A picture of the bonus ring in the theme's sheet: an item ("1-l", "7-s"), the box frame
+    // ("box"), a lucky box ("lucky1", "lucky2") or a multiplier badge ("box-3", "box-60").
     static std::string getSpriteFrameNameForBonusItem(int theme, const std::string& item);
     static std::string getSpriteFrameNameForBonusBet(int theme, int n);
     // The music played during spins.

@@ -66,11 +66,14 @@ TEST_F(RequiredNamesTest, EveryFrameTheScreensNameIsInASheet) {
         }
     }
     for (const auto& [theme, count] : themeElementCounts()) {
+        const std::string prefix = "sgame-" + std::to_string(theme) + "-";
         for (int item = 1; item <= 8; ++item) {
             for (const char* size : {"l", "s"}) {
-                names.push_back("sgame-" + std::to_string(theme) + "-" + std::to_string(item) +
-                                "-" + size + ".png");
+                names.push_back(prefix + std::to_string(item) + "-" + size + ".png");
             }
+        }
+        for (const char* piece : {"box", "lucky1", "lucky2", "box-3", "box-60"}) {
+            names.push_back(prefix + piece + ".png");
         }
     }
     for (const std::string& name : names) {
@@ -91,8 +94,12 @@ TEST_F(RequiredNamesTest, FramesLieInTheSheetTheirScreenLoads) {
         {"home-bottom-rank.png", "texture.plist"},
         {"theme-1.png", "texturemenutheme.plist"},
         {"tournament-6.png", "texturemenutheme.plist"},
-        {"sgame-box.png", "texturebonus.plist"},
+        {"sgame-box-light.png", "texturebonus.plist"},
         {"sgame-3-8-s.png", "texturetheme3.plist"},
+        // The ring's frames lie with the theme's items, so that a box draws in one batch.
+        {"sgame-3-box.png", "texturetheme3.plist"},
+        {"sgame-3-lucky2.png", "texturetheme3.plist"},
+        {"sgame-6-box-60.png", "texturetheme6.plist"},
         {"login-title-cn.png", "texturelogin.plist"},
         {"login-btn-fb.png", "texturelogin.plist"},
         {"window-spin-mg.png", "texturelottery.plist"},

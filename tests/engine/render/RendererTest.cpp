@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/render/BatchPlanner.h"
 #include "engine/render/RenderVisitor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
@@ -38,6 +39,12 @@ protected:
                 addSprite(kind == 'A' ? sheetA_.get() : sheetB_.get(), spread);
             }
         }
+    }
+
+    void addAt(Texture2D* sheet, float x, float y) {
+        Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, {0, 0, 16, 16}));
+        sprite->setPosition(x, y);
+        scene_->addChild(sprite);
     }
 
     FrameStats render() { return Renderer::getInstance()->renderScene(*scene_); }
@@ -89,6 +96,33 @@ TEST_F(RendererTest, CommandsThatOverlapNothingBetweenJoinAnEarlierBatch) {
     scene_->getChildren().back()->setPosition(50.0f, 20.0f);
     addSprite(sheetA_.get());
     scene_->getChildren().back()->setPosition(50.0f, 20.0f);
+    EXPECT_EQ(render().batches, 3u);
+}
+
+TEST_F(RendererTest, ACommandJoinsPastABatchWhoseCommandsAroundItOverlapItNot) {
+    // Two rows of A buttons, each with its B label on it: a later button lies within the box
+    // round the earlier labels but under none of them.
+    for (int button = 0; button < 8; ++button) {
+        const float x = 20.0f + 30.0f * static_cast<float>(button % 4);
+        const float y = button < 4 ? 80.0f : 20.0f;
+        addAt(sheetA_.get(), x, y);
+        addAt(sheetB_.get(), x, y);
+    }
+    EXPECT_EQ(render().batches, 2u);
+    // An A over the first label still draws after it.
+    addAt(sheetA_.get(), 20.0f, 80.0f);
+    EXPECT_EQ(render().batches, 3u);
+}
+
+TEST_F(RendererTest, ABatchOfMoreCommandsThanItKeepsAreasForStillKeepsEveryCommandsOrder) {
+    addAt(sheetA_.get(), 20.0f, 200.0f);
+    const std::size_t labels = 3 * BatchPlanner::kAreasPerBatch;
+    for (std::size_t label = 0; label < labels; ++label) {
+        addAt(sheetB_.get(), 20.0f + 20.0f * static_cast<float>(label), 20.0f);
+    }
+    EXPECT_EQ(render().batches, 2u);
+    // Over the last label, which widened an earlier label's area: it cannot join the first A.
+    addAt(sheetA_.get(), 20.0f + 20.0f * static_cast<float>(labels - 1), 20.0f);
     EXPECT_EQ(render().batches, 3u);
 }
 

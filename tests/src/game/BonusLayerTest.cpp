@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/Label.h"
 #include "game/BonusLayer.h"
 #include "game/BonusPlayStamp.h"
 #include "game/BonusResultLayer.h"
 #include "game/BonusRing.h"
+#include "game/Theme.h"
 #include "net/InfoUtils.h"
 #include "tests/support/LayerFixture.h"
 
@@ -57,6 +60,40 @@ TEST(BonusRingTest, TheBoxesRunClockwiseFromTheFifthCellOfTheTopRow) {
         const std::array<int, 2> cell = BonusRing::cellOf(c.box);
         EXPECT_EQ(cell[0], c.column) << c.box;
         EXPECT_EQ(cell[1], c.row) << c.box;
+    }
+}
+
+// A box's frame, item and badge come from the theme's sheet, so that the ring draws as one
+// batch instead of alternating with the bonus sheet box by box.
+TEST_F(BonusLayerTest, EveryBoxOfTheRingDrawsFromItsThemesSheet) {
+    for (const int theme : {1, 4, 6}) {
+        open({theme, 10, 0.5f, "", 0, 0});
+        const engine::SpriteFrame* item =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                Theme::getSpriteFrameNameForBonusItem(theme, "1-l"));
+        ASSERT_NE(item, nullptr) << theme;
+        std::size_t pictures = 0;
+        for (int box = 0; box < BonusRing::kBoxes; ++box) {
+            auto* frame =
+                dynamic_cast<engine::Sprite*>(game_.find("BonusLayer/Box" + std::to_string(box)));
+            ASSERT_NE(frame, nullptr) << theme << " " << box;
+            std::vector<const engine::Node*> pending{frame};
+            while (!pending.empty()) {
+                const engine::Node* node = pending.back();
+                pending.pop_back();
+                const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+                ASSERT_NE(sprite, nullptr) << theme << " " << box;
+                EXPECT_EQ(sprite->getTexture(), item->getTexture()) << theme << " " << box;
+                ++pictures;
+                for (const auto& child : node->getChildren()) {
+                    pending.push_back(child.get());
+                }
+            }
+        }
+        // 24 frames and items, the badges of the eight "-s" boxes.
+        EXPECT_EQ(pictures, 56u) << theme;
+        EXPECT_TRUE(log_.missing().empty()) << log_.missing().front();
+        ASSERT_TRUE(game_.tap("BonusLayer/Close"));
     }
 }
 
