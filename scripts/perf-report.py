@@ -84,16 +84,24 @@ null = screens(load("screens-null.json"), "BM_NullFrame/")
 gl = screens(load("screens-gl.json"), "BM_GLFrame/")
 misses = []
 
+def batch_breaks(run):
+    reasons = ("breaks_texture", "breaks_program", "breaks_blend", "breaks_callback")
+    if not all(reason in run for reason in reasons):
+        return "-"
+    return " / ".join(str(int(run[reason])) for reason in reasons)
+
+
 out("## Every screen (bench_screens)")
 out("")
 out("Each screen is entered from the lobby of a guest against the embedded server, as the game")
 out("plays it (`ScreenVisits`), then 600 frames (null backend) or 60 frames (off-screen GL) are")
 out("timed. The null-backend frame is the Director's whole frame: update, actions, command build")
 out("and batching. Draw calls at rest: the settled screen; animating: the most of any frame from")
-out("the screen's opening on. Labels: the labels shown (each draws from a texture of its own).")
+out("the screen's opening on. Labels: the labels shown (all draw from the shared glyph atlas).")
+out("Breaks: why the settled screen's batches ended (texture / program / blend / clipping step).")
 out("")
-out("| Screen | null median ms | null p99 ms | budget | GL median ms | GL p99 ms | draw calls rest / animating | budget | labels |")
-out("|---|---|---|---|---|---|---|---|---|")
+out("| Screen | null median ms | null p99 ms | budget | GL median ms | GL p99 ms | draw calls rest / animating | budget | breaks | labels |")
+out("|---|---|---|---|---|---|---|---|---|---|")
 for screen, run in null.items():
     title = TITLES.get(screen, screen)
     is_game = screen == "GameScene"
@@ -116,7 +124,7 @@ for screen, run in null.items():
     gl_p99 = f"{g['p99_ms']:.1f}" if g else "-"
     out(f"| {title} | {run['median_ms']:.3f} | {run['p99_ms']:.3f} | {frame_budget} {verdict(frame_ok)} "
         f"| {gl_median} | {gl_p99} | {rest} / {animating} | {calls_budget} {verdict(calls_ok)} "
-        f"| {int(run.get('labels', 0))} |")
+        f"| {batch_breaks(run)} | {int(run.get('labels', 0))} |")
 if not null:
     out("| (bench_screens did not run) | | | | | | | | |")
 out("")
