@@ -166,8 +166,9 @@ def rss_of(visit):
 
 
 def after_rounds(document):
-    """The resident set (MB) of each screen's last visit, on the screen."""
-    return {screen["name"]: screen["visits"][-1]["on"]["rssKb"] / 1024
+    """The resident set and its anonymous part (MB) of each screen's last visit, on the screen."""
+    return {screen["name"]: (screen["visits"][-1]["on"]["rssKb"] / 1024,
+                             screen["visits"][-1]["on"].get("anonKb", 0) / 1024 or None)
             for screen in document["screens"] if screen["visits"]}
 
 
@@ -210,22 +211,32 @@ if memory:
     rss = after_rounds(memory)
     alone = after_rounds(client) if client else {}
     out("")
-    out("| Resident set after the rounds | MB | Budget | |")
-    out("|---|---|---|---|")
+    out("| Resident set after the rounds | MB | of it anonymous MB | Budget | |")
+    out("|---|---|---|---|---|")
+
+    def row(label, figures, budget=None):
+        resident, anonymous = figures
+        ok = budget is None or resident <= budget
+        anonymous = f"{anonymous:.0f}" if anonymous else "-"
+        out(f"| {label} | {resident:.0f} | {anonymous} | {budget if budget else '-'} "
+            f"| {verdict(ok) if budget else ''} |")
+        return ok
+
     if "MenuScene" in rss:
-        out(f"| in the lobby | {rss['MenuScene']:.0f} | - | |")
-    if "GameScene" in rss:
-        ok = rss["GameScene"] <= RSS_BUDGET_MB
-        out(f"| in the game scene (hd) | {rss['GameScene']:.0f} | {RSS_BUDGET_MB} | {verdict(ok)} |")
-        if not ok:
-            misses.append(f"game scene: {rss['GameScene']:.0f} MB resident")
+        row("in the lobby", rss["MenuScene"])
+    if "GameScene" in rss and not row("in the game scene (hd)", rss["GameScene"], RSS_BUDGET_MB):
+        misses.append(f"game scene: {rss['GameScene'][0]:.0f} MB resident")
     # The same rounds against slots-server in a process of its own: what the client alone holds.
     if "MenuScene" in alone:
-        out(f"| in the lobby, the server in its own process | {alone['MenuScene']:.0f} | - | |")
+        row("in the lobby, the server in its own process", alone["MenuScene"])
     if "GameScene" in alone:
-        out(f"| in the game scene (hd), the server in its own process | {alone['GameScene']:.0f} | - | |")
+        row("in the game scene (hd), the server in its own process", alone["GameScene"])
     if server_kb:
-        out(f"| that server process after the rounds | {server_kb['rssKb'] / 1024:.0f} | - | |")
+        out(f"| that server process after the rounds | {server_kb['rssKb'] / 1024:.0f} | | - | |")
+    out("")
+    out("Anonymous: the pages no file backs (heaps, mapped blocks, stacks); the rest of the")
+    out("resident set is the code of the libraries the process runs, the software GL driver's")
+    out("LLVM most of it.")
 else:
     out("(the memory rounds did not run)")
 out("")
