@@ -165,18 +165,33 @@ if show_gl:
 out("")
 
 memory = load("memory.json")
+client = load("memory-client.json")
+server_kb = load("memory-server.json")
+
+
+def rss_of(visit):
+    return max(visit["on"]["rssKb"], visit["after"]["rssKb"])
+
+
+def after_rounds(document):
+    """The resident set and its anonymous part (MB) of each screen's last visit, on the screen."""
+    return {screen["name"]: (screen["visits"][-1]["on"]["rssKb"] / 1024,
+                             screen["visits"][-1]["on"].get("anonKb", 0) / 1024 or None)
+            for screen in document["screens"] if screen["visits"]}
+
+
 out(f"## Memory: {rounds} rounds of every screen (`slots --headless --memory-rounds {rounds}`)")
 out("")
 out("Off-screen GL at 1366 x 768 (the \"hd\" content), SDL_mixer on its silent driver, the")
 out("embedded server in the process. Each round enters every screen from the lobby and leaves it")
 out("back; after each visit the texture cache, the sprite-frame cache, the loaded sounds and the")
 out("resident set are sampled, on the screen and after it left. A later visit may hold at most")
-out("5 % more than the first.")
+out("5 % more than the first (round 2 is shown too: what the first round loads once, such as")
+out("glyph pages and the driver's compiled shaders, is in every later round).")
 out("")
 if memory:
-    out("| Screen | textures first / most later | sprite frames | sounds | RSS MB first / round 2 / most later | RSS over round 2 | |")
+    out("| Screen | textures first / most later | sprite frames | sounds | RSS MB first / round 2 / most later | RSS over first | |")
     out("|---|---|---|---|---|---|---|")
-    rss = {}
     for screen in memory["screens"]:
         visits = screen["visits"]
         title = TITLES.get(screen["name"], screen["name"])
@@ -197,22 +212,39 @@ if memory:
         if grown:
             misses.append(f"{title}: later visits hold more than 5 % over the first "
                           f"({', '.join(grown)})")
-        second = max(later[0]["on"]["rssKb"], later[0]["after"]["rssKb"])
-        over_second = 100.0 * (most("rssKb") - second) / second
+        over_first = 100.0 * (most("rssKb") - first_of("rssKb")) / first_of("rssKb")
         out(f"| {title} | {first_of('textures')} / {most('textures')} | {first_of('spriteFrames')} / {most('spriteFrames')} "
-            f"| {first_of('effects')} / {most('effects')} | {first_of('rssKb') / 1024:.0f} / {second / 1024:.0f} / {most('rssKb') / 1024:.0f} "
-            f"| {over_second:+.0f} % | {verdict(not grown)} |")
-        rss[screen["name"]] = visits[-1]["on"]["rssKb"] / 1024
+            f"| {first_of('effects')} / {most('effects')} | {first_of('rssKb') / 1024:.0f} / {rss_of(later[0]) / 1024:.0f} / {most('rssKb') / 1024:.0f} "
+            f"| {over_first:+.0f} % | {verdict(not grown)} |")
+    rss = after_rounds(memory)
+    alone = after_rounds(client) if client else {}
     out("")
-    out("| Resident set after the rounds | MB | Budget | |")
-    out("|---|---|---|---|")
+    out("| Resident set after the rounds | MB | of it anonymous MB | Budget | |")
+    out("|---|---|---|---|---|")
+
+    def row(label, figures, budget=None):
+        resident, anonymous = figures
+        ok = budget is None or resident <= budget
+        anonymous = f"{anonymous:.0f}" if anonymous else "-"
+        out(f"| {label} | {resident:.0f} | {anonymous} | {budget if budget else '-'} "
+            f"| {verdict(ok) if budget else ''} |")
+        return ok
+
     if "MenuScene" in rss:
-        out(f"| in the lobby | {rss['MenuScene']:.0f} | - | |")
-    if "GameScene" in rss:
-        ok = rss["GameScene"] <= RSS_BUDGET_MB
-        out(f"| in the game scene (hd) | {rss['GameScene']:.0f} | {RSS_BUDGET_MB} | {verdict(ok)} |")
-        if not ok:
-            misses.append(f"game scene: {rss['GameScene']:.0f} MB resident")
+        row("in the lobby", rss["MenuScene"])
+    if "GameScene" in rss and not row("in the game scene (hd)", rss["GameScene"], RSS_BUDGET_MB):
+        misses.append(f"game scene: {rss['GameScene'][0]:.0f} MB resident")
+    # The same rounds against slots-server in a process of its own: what the client alone holds.
+    if "MenuScene" in alone:
+        row("in the lobby, the server in its own process", alone["MenuScene"])
+    if "GameScene" in alone:
+        row("in the game scene (hd), the server in its own process", alone["GameScene"])
+    if server_kb:
+        out(f"| that server process after the rounds | {server_kb['rssKb'] / 1024:.0f} | | - | |")
+    out("")
+    out("Anonymous: the pages no file backs (heaps, mapped blocks, stacks); the rest of the")
+    out("resident set is the code of the libraries the process runs, the software GL driver's")
+    out("LLVM most of it.")
 else:
     out("(the memory rounds did not run)")
 out("")

@@ -39,11 +39,24 @@ TTF_Font* FontCache::get(const FontFace& face, int pixelSize, int outlinePixels)
     if (!initialised_ || pixelSize <= 0) {
         return nullptr;
     }
-    Key key{face.path, face.index, pixelSize, outlinePixels};
-    if (const auto found = fonts_.find(key); found != fonts_.end()) {
-        uses_.splice(uses_.end(), uses_, found->second.use);
-        return found->second.font;
+    Key key{face.path, face.index, outlinePixels};
+    const auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        return open(std::move(key), face, pixelSize, outlinePixels);
     }
+    Entry& entry = found->second;
+    uses_.splice(uses_.end(), uses_, entry.use);
+    if (entry.pixelSize != pixelSize) {
+        const bool sized = TTF_SetFontSize(entry.font, pixelSize) == 0;
+        entry.pixelSize = sized ? pixelSize : 0;
+        if (!sized) {
+            return nullptr;
+        }
+    }
+    return entry.font;
+}
+
+TTF_Font* FontCache::open(Key key, const FontFace& face, int pixelSize, int outlinePixels) {
     TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!font) {
         return nullptr;
@@ -53,7 +66,7 @@ TTF_Font* FontCache::get(const FontFace& face, int pixelSize, int outlinePixels)
         evictLeastRecentlyUsed();
     }
     uses_.push_back(key);
-    fonts_.emplace(std::move(key), Entry{font, std::prev(uses_.end())});
+    fonts_.emplace(std::move(key), Entry{font, pixelSize, std::prev(uses_.end())});
     return font;
 }
 

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <optional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/FaultTour.h"
 #include "app/GameApplication.h"
 #include "app/HeadlessSession.h"
@@ -37,6 +41,7 @@ std::string GameLauncher::contentRoot() {
 }
 
 int GameLauncher::run() {
+    keepLargeBlocksMapped();
     if (!options_.headless) {
         return playInWindow();
     }
@@ -56,6 +61,16 @@ int GameLauncher::runHeadless() {
         return playMemoryRounds();
     }
     return options_.tourDirectory ? playTour() : runUntilFirstFrame();
+}
+
+void GameLauncher::keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    // glibc raises its mmap threshold to the size of each mapped block freed (up to 32 MB), so
+    // after the first picture is freed the next ones come from the heap, whose freed pages stay
+    // resident between pieces that live on. A fixed threshold keeps them mapped.
+    // The cost is a mapping and its page faults per such block: pictures load at scene changes.
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
 }
 
 bool GameLauncher::prepareFiles() {

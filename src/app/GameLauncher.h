@@ -13,6 +13,9 @@
 // server or a view.
 class GameLauncher {
 public:
+    // Blocks from this size on are mapped on their own: a 512 x 512 picture and more.
+    static constexpr int kMmapThresholdBytes = 1 << 20;
+
     explicit GameLauncher(LaunchOptions options);
 
     // The process exit status; 128 + the signal for a headless run stopped by SIGTERM or SIGINT.
@@ -22,6 +25,9 @@ public:
     static std::string contentRoot();
 
 private:
+    // Blocks of a picture's size and more (decoded pictures, the driver's copies of them) get
+    // pages of their own that go back to the system when freed.
+    static void keepLargeBlocksMapped();
     // Whether a window can be shown: an X11 or Wayland display, or a video driver named.
     static bool hasDisplay();
     int runHeadless();

@@ -9,12 +9,13 @@
 
 namespace {
 
-std::size_t residentKilobytesNow() {
-    std::ifstream status("/proc/self/status");
+// The kilobytes of the line that starts with `field` ("VmRSS:") in a /proc file.
+std::size_t kilobytesIn(const char* path, const std::string& field) {
+    std::ifstream file(path);
     std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:")) {
-            std::istringstream fields(line.substr(6));
+    while (std::getline(file, line)) {
+        if (line.starts_with(field)) {
+            std::istringstream fields(line.substr(field.size()));
             std::size_t kilobytes = 0;
             fields >> kilobytes;
             return kilobytes;
@@ -37,7 +38,8 @@ ResourceCounts ResourceCounts::sample() {
     counts.effects = engine::AudioService::hasCurrent()
                          ? engine::AudioService::current().getLoadedEffectCount()
                          : 0;
-    counts.residentKilobytes = residentKilobytesNow();
+    counts.residentKilobytes = kilobytesIn("/proc/self/status", "VmRSS:");
+    counts.anonymousKilobytes = kilobytesIn("/proc/self/smaps_rollup", "Anonymous:");
     return counts;
 }
 
@@ -51,6 +53,7 @@ bool ResourceCounts::within(const ResourceCounts& first, double fraction, bool w
 std::string ResourceCounts::toJson() const {
     std::ostringstream out;
     out << R"({"textures":)" << textures << R"(,"spriteFrames":)" << spriteFrames
-        << R"(,"effects":)" << effects << R"(,"rssKb":)" << residentKilobytes << "}";
+        << R"(,"effects":)" << effects << R"(,"rssKb":)" << residentKilobytes << R"(,"anonKb":)"
+        << anonymousKilobytes << "}";
     return out.str();
 }
