@@ -126,6 +126,17 @@ bool waitForNoMessage(HeadlessSession& session) {
            fail("a message box stays over the lobby");
 }
 
+// The invitation page opened by its load, as the lobby's button opens it; null (logged) when it
+// did not open.
+const InviteLayer* openInvitations(HeadlessSession& session) {
+    InviteLayer::load();
+    if (!waitFor(session, InviteLayer::kName)) {
+        fail("the invitation page did not open");
+        return nullptr;
+    }
+    return dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
+}
+
 bool reloadRecord(HeadlessSession& session) {
     auto loaded = std::make_shared<std::optional<bool>>();
     Server::loadInfo([loaded](bool ok) { *loaded = ok; }, false);
@@ -267,11 +278,10 @@ bool RewardsTourSteps::invitations(HeadlessSession& session) {
         return fail("the stage-2 win did not hand over to a new wheel");
     }
     close(session, LotteryLayer::kName);
-    InviteLayer::load();
-    if (!waitFor(session, InviteLayer::kName)) {
-        return fail("the invitation page did not open");
+    const InviteLayer* page = openInvitations(session);
+    if (page == nullptr) {
+        return false;
     }
-    const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
     shownInvitationCode() = page->info().code;
     inviterIdCode() = Server::getIDCode();
     if (shownInvitationCode().empty() || shownInvitationCode() == Server::getIDCode()) {
@@ -282,12 +292,8 @@ bool RewardsTourSteps::invitations(HeadlessSession& session) {
 }
 
 bool RewardsTourSteps::invitationAccepted(HeadlessSession& session) {
-    if (!waitForNoMessage(session)) {
+    if (!waitForNoMessage(session) || openInvitations(session) == nullptr) {
         return false;
-    }
-    InviteLayer::load();
-    if (!waitFor(session, InviteLayer::kName)) {
-        return fail("the invitation page did not open");
     }
     auto* input =
         dynamic_cast<engine::EditBox*>(session.findNode(kInviteAccept + "InputFrame/CodeInput"));
@@ -317,14 +323,10 @@ bool RewardsTourSteps::inviterSignedInAgain(HeadlessSession& session) {
 }
 
 bool RewardsTourSteps::invitationReward(HeadlessSession& session) {
-    if (!waitForNoMessage(session)) {
+    const InviteLayer* page = waitForNoMessage(session) ? openInvitations(session) : nullptr;
+    if (page == nullptr) {
         return false;
     }
-    InviteLayer::load();
-    if (!waitFor(session, InviteLayer::kName)) {
-        return fail("the invitation page did not open");
-    }
-    const auto* page = dynamic_cast<InviteLayer*>(find(session, InviteLayer::kName));
     const auto* claim = dynamic_cast<engine::Control*>(session.findNode(kInviteGet));
     if (page->info().count < 1 || claim == nullptr || !claim->isEnabled()) {
         return fail("the inviter's page offers no reward for the friend who accepted");
