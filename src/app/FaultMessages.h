@@ -14,7 +14,6 @@ public:
     // shows); `spoiltEcho` for an answer whose "lt" or "uid" echo is wrong. Such an answer may
     // also show the failure's key: an endpoint without that echo answers a refusal instead.
     static std::vector<std::string> expected(const std::string& endpoint, bool spoiltEcho);
-    // Every endpoint the game sends, in the order of the transport's table ("loadTournamentRank"
-    // belongs to the game scene's tournament panel, which this build does not have yet).
+    // Every endpoint the game sends, in the order of the transport's table.
     static std::vector<std::string> endpoints();
 };

@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <iostream>
+
+#include "app/FaultMessages.h"
 
 LaunchOptions LaunchOptions::parse(int argc, char** argv) {
     LaunchOptions options;
@@ -30,6 +33,15 @@ LaunchOptions LaunchOptions::parse(int argc, char** argv) {
                        "With --tour: spoil the first exchange with an endpoint (ENDPOINT:FAULT, "
                        "FAULT one of close, delay, http-500, garbage, stale-lt, foreign-uid) and "
                        "check what the game shows; writes DIR/fault.json");
+    app.add_flag_callback(
+        "--fault-endpoints",
+        [] {
+            for (const std::string& endpoint : FaultMessages::endpoints()) {
+                std::cout << endpoint << '\n';
+            }
+            throw CLI::Success();
+        },
+        "Print the endpoints --fault takes, one a line, and stop");
     app.add_option("--fault-read-timeout", options.faultReadTimeoutMs,
                    "With --fault: the client's read time-out in milliseconds")
         ->needs(fault)

@@ -41,7 +41,8 @@ struct LaunchOptions {
 
     // Parses `slots [--server URL] [--data-dir DIR] [--language en|zh] [--social-name NAME]
     // [--headless (--tour DIR [--fault ENDPOINT:FAULT [--fault-read-timeout MS]] |
-    // --until-first-frame | --memory-rounds N | --record-save-loop | --show-record)]`; the data
+    // --until-first-frame | --memory-rounds N | --record-save-loop | --show-record)]` (or
+    // `--fault-endpoints`, which prints the endpoints and ends the run with 0); the data
     // directory defaults to $XDG_DATA_HOME/slots, else ~/.local/share/slots (for the tour:
     // DIR/data, emptied first).
     static LaunchOptions parse(int argc, char** argv);

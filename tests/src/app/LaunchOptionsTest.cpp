@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FaultMessages.h"
 #include "app/LaunchOptions.h"
 
 namespace {
@@ -71,6 +72,18 @@ TEST(LaunchOptionsTest, AFaultCellIsATourWithTheFaultAndTheReadTimeOut) {
     EXPECT_EQ(cell.fault, "spin:delay");
     EXPECT_EQ(cell.faultReadTimeoutMs, 2500);
     EXPECT_EQ(parse({"--headless", "--tour", "/tmp/t"}).fault, "");
+}
+
+TEST(LaunchOptionsTest, TheFaultEndpointsArePrintedOneALineAndEndTheRunWell) {
+    testing::internal::CaptureStdout();
+    const LaunchOptions listed = parse({"--fault-endpoints"});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(listed.exitCode, 0);
+    std::string expected;
+    for (const std::string& endpoint : FaultMessages::endpoints()) {
+        expected += endpoint + "\n";
+    }
+    EXPECT_EQ(printed, expected);
 }
 
 TEST(LaunchOptionsTest, ContradictoryOrUnknownArgumentsEndTheRunWithAnError) {
