@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "device/LocalLanguage.h"
 #include "engine/base/Color4B.h"
@@ -10,7 +9,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/GameWidgets.h"
+#include "lobby/NodeFactory.h"
 #include "net/Server.h"
+#include "tournament/TournamentAwardText.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ engine::Label* addCentred(engine::Node& parent, const std::string& content, floa
     label->setPosition(x, y);
     parent.addChild(label);
     return label;
-}
-
-std::string twoDecimals(long double amount) {
-    char written[64];
-    std::snprintf(written, sizeof written, "%.2Lf", amount);
-    return written;
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ void TournamentPanelViews::addRanks(engine::Node& content, const std::vector<Tou
     const float height = std::floor((top - bottom - kRankGaps) / kRankRows);
     for (int index = 0; index < kRankRows; ++index) {
         engine::LayerColor* row = GameWidgets::colorLayer(kRankRowColor, width, height);
-        row->setName(rowName(kRankRowName, index));
+        row->setName(NodeFactory::numbered(kRankRowName, index));
         row->setPosition(kSideMargin, top - kRowGap - index * (height + kRowGap) - height);
         content.addChild(row);
         if (static_cast<std::size_t>(index) < ranks.size()) {
@@ -157,26 +152,21 @@ engine::Node* TournamentPanelViews::prizeList(const std::vector<TournamentPanelI
     for (std::size_t index = 0; index < shown; ++index) {
         engine::LayerColor* row =
             GameWidgets::colorLayer(kPrizeRowColor, kPrizeRowWidth, rowHeight);
-        row->setName(rowName(kPrizeRowName, static_cast<int>(index)));
+        row->setName(NodeFactory::numbered(kPrizeRowName, static_cast<int>(index)));
         row->setPosition((kPrizeListWidth - kPrizeRowWidth) / 2,
                          height - kPrizeHeadingHeight -
                              static_cast<float>(index) * (rowHeight + rowGap) - rowHeight);
         const float x = (kPrizeListWidth - kPrizeRowWidth) / 2;
         addCentred(*row, prizes[index].ranking, 24.0f, kPlaceColumn - x, rowHeight / 2)
             ->setName(kPlaceName);
-        engine::Label* prize = addCentred(*row, twoDecimals(prizes[index].prize), 24.0f,
-                                          kPrizeColumn - x, rowHeight / 2);
+        engine::Label* prize =
+            addCentred(*row, TournamentAwardText::twoDecimals(prizes[index].prize), 24.0f,
+                       kPrizeColumn - x, rowHeight / 2);
         prize->setName(kPrizeName);
         prize->setColor(kGold);
         list->addChild(row);
     }
     return list;
-}
-
-std::string TournamentPanelViews::rowName(const char* format, int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, format, index);
-    return name;
 }
 
 void TournamentPanelViews::fitWidth(engine::Label& label, float width) {

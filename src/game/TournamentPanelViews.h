@@ -42,8 +42,6 @@ public:
     // The places and prizes, at most ten, in a list of `height`.
     static engine::Node* prizeList(const std::vector<TournamentPanelInfo::Prize>& prizes,
                                    float height);
-    // The name of row `index` of a family ("RankRow%d").
-    static std::string rowName(const char* format, int index);
 
 private:
     static void fillRank(engine::Node& row, const TournamentRank& rank);

@@ -10,6 +10,7 @@
 #include "game/GameWidgets.h"
 #include "game/TournamentPanel.h"
 #include "game/TournamentPanelViews.h"
+#include "lobby/NodeFactory.h"
 #include "net/CipherUtils.h"
 #include "tests/src/game/GameSceneFixture.h"
 #include "tests/support/LocalizedDeviceHooks.h"
@@ -26,8 +27,7 @@ const std::string kMore = kContent + TournamentPanel::kMoreButtonName;
 const std::string kPrizeList = kContent + TournamentPanel::kPrizeListName + "/";
 
 std::string rankRow(int index, const char* part) {
-    return kContent + TournamentPanelViews::rowName(TournamentPanelViews::kRankRowName, index) +
-           "/" + part;
+    return kContent + NodeFactory::numbered(TournamentPanelViews::kRankRowName, index) + "/" + part;
 }
 
 // A running round: `count` of `total` seconds left, two leading places (one a guest without a
@@ -107,9 +107,8 @@ TEST_F(TournamentPanelTest, ARunningRoundOpensThePanelWithItsTimePoolPlayersAndP
               GameWidgets::text("GuestName") + " 123");
     EXPECT_EQ(labelAt(rankRow(1, TournamentPanelViews::kScoreName)), "999.50");
     // Two places: the third row stays empty.
-    ASSERT_NE(
-        game_.find(kContent + TournamentPanelViews::rowName(TournamentPanelViews::kRankRowName, 2)),
-        nullptr);
+    ASSERT_NE(game_.find(kContent + NodeFactory::numbered(TournamentPanelViews::kRankRowName, 2)),
+              nullptr);
     EXPECT_EQ(game_.find(rankRow(2, TournamentPanelViews::kNameName)), nullptr);
 }
 
@@ -128,12 +127,12 @@ TEST_F(TournamentPanelTest, TheSideButtonTogglesThePanelAndThePrizeListSurvivesA
     ASSERT_TRUE(game_.tap(kSideButton));
     ASSERT_TRUE(game_.tap(kMore));
     const std::string tenth =
-        kPrizeList + TournamentPanelViews::rowName(TournamentPanelViews::kPrizeRowName, 9);
+        kPrizeList + NodeFactory::numbered(TournamentPanelViews::kPrizeRowName, 9);
     EXPECT_EQ(labelAt(tenth + "/" + TournamentPanelViews::kPlaceName), "10");
     EXPECT_EQ(labelAt(tenth + "/" + TournamentPanelViews::kPrizeName), "90.50");
-    EXPECT_EQ(game_.find(kPrizeList +
-                         TournamentPanelViews::rowName(TournamentPanelViews::kPrizeRowName, 10)),
-              nullptr);
+    EXPECT_EQ(
+        game_.find(kPrizeList + NodeFactory::numbered(TournamentPanelViews::kPrizeRowName, 10)),
+        nullptr);
     const std::string moreLabel = kMore + "/" + TournamentPanel::kMoreLabelName;
     EXPECT_EQ(labelAt(moreLabel), GameWidgets::text("Back"));
     // The next answer rebuilds the open panel with its list.
