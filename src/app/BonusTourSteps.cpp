@@ -52,11 +52,6 @@ bool fail(const std::string& reason) {
     return false;
 }
 
-GameScene* runningGame(HeadlessSession& session, int gid) {
-    auto* game = dynamic_cast<GameScene*>(session.runningScene());
-    return game != nullptr && game->getInfo().gid == gid ? game : nullptr;
-}
-
 BonusLayer* bonusLayer(HeadlessSession& session) {
     engine::Scene* scene = session.runningScene();
     return scene != nullptr ? dynamic_cast<BonusLayer*>(scene->getChildByName(BonusLayer::kName))
@@ -165,7 +160,7 @@ bool playToTheEnd(HeadlessSession& session) {
 bool backToGame(HeadlessSession& session, int gid) {
     const std::string back = kLayer + BonusResultLayer::kName + "/" +
                              BonusResultLayer::kWindowName + "/" + BonusResultLayer::kBackName;
-    GameScene* game = runningGame(session, gid);
+    GameScene* game = GameTourSteps::runningGame(session, gid);
     if (game == nullptr || !session.tap(back) ||
         !session.runUndrawnUntil(
             [&session, game] { return bonusLayer(session) == nullptr && atRest(*game); },

@@ -40,11 +40,6 @@ bool fail(const std::string& reason) {
     return false;
 }
 
-GameScene* gameOf(HeadlessSession& session, int gid = kTourTheme) {
-    auto* game = dynamic_cast<GameScene*>(session.runningScene());
-    return game != nullptr && game->getInfo().gid == gid ? game : nullptr;
-}
-
 // A bonus game won or a level-up meanwhile opens an overlay, which holds the machine: it is
 // closed (a bonus game's chips stay on the server), which lets the machine go on. A spin warning
 // stays: only its buttons end the spin it stands for.
@@ -88,14 +83,19 @@ bool forceAndSpin(HeadlessSession& session, const char* symbols) {
 
 }  // namespace
 
+GameScene* GameTourSteps::runningGame(HeadlessSession& session, int gid) {
+    auto* game = dynamic_cast<GameScene*>(session.runningScene());
+    return game != nullptr && game->getInfo().gid == gid ? game : nullptr;
+}
+
 GameScene* GameTourSteps::openTheme(HeadlessSession& session, int gid) {
-    if (GameScene* game = gameOf(session, gid)) {
+    if (GameScene* game = runningGame(session, gid)) {
         return game;
     }
     GameScene::load(gid);
-    session.runUntil([&session, gid] { return gameOf(session, gid) != nullptr; },
+    session.runUntil([&session, gid] { return runningGame(session, gid) != nullptr; },
                      HeadlessTour::kAnswerWaitSeconds);
-    GameScene* game = gameOf(session, gid);
+    GameScene* game = runningGame(session, gid);
     if (game != nullptr) {
         // The entry's query of pending spins.
         session.runFor(0.5);
@@ -141,7 +141,7 @@ bool GameTourSteps::linesAndBetChanged(HeadlessSession& session) {
 }
 
 bool GameTourSteps::paidSpin(HeadlessSession& session) {
-    GameScene* game = gameOf(session);
+    GameScene* game = runningGame(session, kTourTheme);
     if (game == nullptr) {
         return fail("theme 1 is not shown");
     }
@@ -156,7 +156,7 @@ bool GameTourSteps::paidSpin(HeadlessSession& session) {
 }
 
 bool GameTourSteps::autoSpinOfTen(HeadlessSession& session) {
-    GameScene* game = gameOf(session);
+    GameScene* game = runningGame(session, kTourTheme);
     if (game == nullptr) {
         return fail("theme 1 is not shown");
     }
@@ -189,7 +189,7 @@ bool GameTourSteps::autoSpinOfTen(HeadlessSession& session) {
 }
 
 bool GameTourSteps::forcedBigWin(HeadlessSession& session) {
-    GameScene* game = gameOf(session);
+    GameScene* game = runningGame(session, kTourTheme);
     if (game == nullptr || !forceAndSpin(session, kAllEights)) {
         return fail("the big win could not be spun");
     }
@@ -205,7 +205,7 @@ bool GameTourSteps::forcedBigWin(HeadlessSession& session) {
 }
 
 bool GameTourSteps::forcedFreeSpins(HeadlessSession& session) {
-    GameScene* game = gameOf(session);
+    GameScene* game = runningGame(session, kTourTheme);
     if (game == nullptr || !waitForRest(session, *game) || !forceAndSpin(session, kThreeScatters)) {
         return fail("the free spins could not be spun");
     }
@@ -224,7 +224,7 @@ bool GameTourSteps::forcedFreeSpins(HeadlessSession& session) {
 }
 
 bool GameTourSteps::lowCoinsWarning(HeadlessSession& session) {
-    GameScene* game = gameOf(session);
+    GameScene* game = runningGame(session, kTourTheme);
     if (game == nullptr || !session.tap(kBar + BottomBar::kMaxBetName)) {
         return fail("the maximum bet could not be set");
     }
@@ -243,7 +243,7 @@ bool GameTourSteps::lowCoinsWarning(HeadlessSession& session) {
 }
 
 bool GameTourSteps::spinWithoutServerClockRefused(HeadlessSession& session) {
-    GameScene* game = gameOf(session);
+    GameScene* game = runningGame(session, kTourTheme);
     if (game == nullptr || !session.tap(kWarning + SpinWarningLayer::kPurchaseName)) {
         return fail("the less-coins warning could not be left");
     }

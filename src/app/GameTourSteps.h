@@ -10,6 +10,8 @@ class GameTourSteps {
 public:
     GameTourSteps() = delete;
 
+    // The running scene when it is the game scene of theme `gid`, else null.
+    static GameScene* runningGame(HeadlessSession& session, int gid);
     // The game scene of theme `gid`, opened through the loading scene unless it runs already,
     // once the entry's query of pending spins answered; null when it did not open.
     static GameScene* openTheme(HeadlessSession& session, int gid);
