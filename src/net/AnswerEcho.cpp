@@ -19,6 +19,7 @@ bool AnswerEcho::repeatsRequestTime(const AnswerObject& answer, std::int64_t sen
     return drift <= kWindowSeconds;
 }
 
-bool AnswerEcho::matches(const AnswerObject& answer, const Sent& sent, std::int64_t now) {
-    return answer.text("uid") == sent.idCode && repeatsRequestTime(answer, sent.lt, now);
+bool AnswerEcho::matches(const AnswerObject& answer, const Sent& sent, std::int64_t now,
+                         const char* idMember) {
+    return answer.text(idMember) == sent.idCode && repeatsRequestTime(answer, sent.lt, now);
 }

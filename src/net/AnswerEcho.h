@@ -24,6 +24,8 @@ public:
     static Sent now();
     static bool repeatsRequestTime(const AnswerObject& answer, std::int64_t sentLt,
                                    std::int64_t now);
-    // The answer's "uid" is the sender's and its "lt" repeats the request's, checked at `now`.
-    static bool matches(const AnswerObject& answer, const Sent& sent, std::int64_t now);
+    // The answer's `idMember` ("uid"; the invitation answers use "me") is the sender's and its
+    // "lt" repeats the request's, checked at `now`.
+    static bool matches(const AnswerObject& answer, const Sent& sent, std::int64_t now,
+                        const char* idMember = "uid");
 };

@@ -5,6 +5,13 @@
 
 #include "ui/CommonUtils.h"
 
+namespace {
+
+// The invitation answers name the player by "me".
+constexpr const char* kPlayerMember = "me";
+
+}  // namespace
+
 std::optional<InviteeInfo> InviteAnswers::invitee(const std::optional<AnswerObject>& answer) {
     if (!answer) {
         return std::nullopt;
@@ -16,14 +23,9 @@ std::optional<InviteeInfo> InviteAnswers::invitee(const std::optional<AnswerObje
     return info;
 }
 
-bool InviteAnswers::echoes(const AnswerObject& answer, const AnswerEcho::Sent& sent,
-                           std::int64_t now) {
-    return answer.text("me") == sent.idCode && AnswerEcho::repeatsRequestTime(answer, sent.lt, now);
-}
-
 AcceptResult InviteAnswers::accept(const std::optional<AnswerObject>& answer,
                                    const AnswerEcho::Sent& sent, std::int64_t now) {
-    if (!answer || !echoes(*answer, sent, now)) {
+    if (!answer || !AnswerEcho::matches(*answer, sent, now, kPlayerMember)) {
         return {};
     }
     const std::optional<std::string> result = answer->text("result");
@@ -50,7 +52,7 @@ AcceptResult InviteAnswers::accept(const std::optional<AnswerObject>& answer,
 std::optional<std::int64_t> InviteAnswers::rewarded(const std::optional<AnswerObject>& answer,
                                                     const AnswerEcho::Sent& sent,
                                                     std::int64_t now) {
-    if (!answer || !echoes(*answer, sent, now)) {
+    if (!answer || !AnswerEcho::matches(*answer, sent, now, kPlayerMember)) {
         return std::nullopt;
     }
     return answer->number<std::int64_t>("num");

@@ -55,8 +55,4 @@ public:
     static std::string fitCode(const std::string& code);
     // Whether `code` is the player's own ID code, in any letter case.
     static bool isOwnCode(const std::string& code, const std::string& idCode);
-
-private:
-    // The invitation answers name the player by "me".
-    static bool echoes(const AnswerObject& answer, const AnswerEcho::Sent& sent, std::int64_t now);
 };
