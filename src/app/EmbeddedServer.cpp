@@ -6,18 +6,18 @@
 #include "config/BuildConfig.h"
 #include "server/admin/AdminCommandLine.h"
 #include "server/app/GameServer.h"
+#include "server/base/Coins.h"
 #include "server/base/Logger.h"
 #include "server/http/FaultRule.h"
 #include "server/services/SeededRandomSource.h"
 #include "server/store/Store.h"
-#include "server/store/players/PlayerRepository.h"
+#include "server/store/players/PlayerStandingRepository.h"
 
 namespace {
 
 // A game on one machine needs few workers; each open keep-alive connection holds one.
 constexpr int kWorkerThreads = 8;
 constexpr int kReadConnections = 2;
-constexpr double kMillionthsPerCoin = 1'000'000.0;
 
 }  // namespace
 
@@ -84,10 +84,9 @@ std::optional<double> EmbeddedServer::playerCoins(const std::string& idCode) con
     std::optional<double> coins;
     server_->store()->read([&](server::Transaction& transaction) {
         coins.reset();
-        const auto id = server::PlayerRepository::findByIdCode(transaction, idCode);
-        const auto record = id ? server::PlayerRepository::load(transaction, *id) : std::nullopt;
-        if (record) {
-            coins = static_cast<double>(record->coins) / kMillionthsPerCoin;
+        if (const auto standing = server::PlayerStandingRepository::find(transaction, idCode)) {
+            coins = static_cast<double>(standing->coins) /
+                    static_cast<double>(server::Coins::kMicrosPerCoin);
         }
         return true;
     });
