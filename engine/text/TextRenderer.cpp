@@ -172,22 +172,30 @@ void drawLine(Canvas& canvas, const TextLine& line, TTF_Font* font, const Color4
     }
 }
 
-// Draws every line in one font, shifted right and down by `inset`: in `color`, or with
-// `withRuns` its runs in theirs.
-void drawLines(Canvas& canvas, const TextBlock& block, const TextBox& box, int outlinePixels,
-               TTF_Font* font, const Color4B& color, bool withRuns, int inset) {
+// Calls `atLine(line, left, top)` with where each line of the block starts in the box, shifted
+// right and down by `inset`.
+template <typename AtLine>
+void forEachLine(const TextBlock& block, const TextBox& box, int outlinePixels, int inset,
+                 AtLine atLine) {
     const int textHeight =
         static_cast<int>(block.lines.size()) * block.lineSkip + 2 * outlinePixels;
     const int top = blockTop(box, block.height, textHeight);
     for (std::size_t index = 0; index < block.lines.size(); ++index) {
         const TextLine& line = block.lines[index];
-        if (line.text.empty()) {
-            continue;
-        }
         const int left = lineLeft(box, block.width, line.width + 2 * outlinePixels);
-        drawLine(canvas, line, font, color, withRuns, left + inset,
-                 top + static_cast<int>(index) * block.lineSkip + inset);
+        atLine(line, left + inset, top + static_cast<int>(index) * block.lineSkip + inset);
     }
+}
+
+// Draws every line in one font, shifted right and down by `inset`: in `color`, or with
+// `withRuns` its runs in theirs.
+void drawLines(Canvas& canvas, const TextBlock& block, const TextBox& box, int outlinePixels,
+               TTF_Font* font, const Color4B& color, bool withRuns, int inset) {
+    forEachLine(block, box, outlinePixels, inset, [&](const TextLine& line, int left, int top) {
+        if (!line.text.empty()) {
+            drawLine(canvas, line, font, color, withRuns, left, top);
+        }
+    });
 }
 
 // The colour of the byte at `offset` of the line: its run's, or `color`.
@@ -241,15 +249,9 @@ void placeLine(std::vector<PlacedGlyph>& placed, const TextLine& line, const Gly
 void placeLines(std::vector<PlacedGlyph>& placed, const TextBlock& block, const TextBox& box,
                 int outlinePixels, const GlyphAtlas::Font& font, const Color4B& color,
                 bool withRuns, int inset) {
-    const int textHeight =
-        static_cast<int>(block.lines.size()) * block.lineSkip + 2 * outlinePixels;
-    const int top = blockTop(box, block.height, textHeight);
-    for (std::size_t index = 0; index < block.lines.size(); ++index) {
-        const TextLine& line = block.lines[index];
-        const int left = lineLeft(box, block.width, line.width + 2 * outlinePixels);
-        placeLine(placed, line, font, color, withRuns, left + inset,
-                  top + static_cast<int>(index) * block.lineSkip + inset);
-    }
+    forEachLine(block, box, outlinePixels, inset, [&](const TextLine& line, int left, int top) {
+        placeLine(placed, line, font, color, withRuns, left, top);
+    });
 }
 
 }  // namespace
@@ -300,10 +302,6 @@ std::optional<Image> TextRenderer::rasterize(const TextBlock& block, const TextS
     drawLines(canvas, block, box, outline, fill, style.color, true, outline);
     return std::move(canvas).toImage();
 }
-
-}  // namespace engine
-
-namespace engine {
 
 std::vector<PlacedGlyph> TextRenderer::placeGlyphs(const TextBlock& block, const TextStyle& style,
                                                    const TextBox& box) {

@@ -24,7 +24,8 @@ public:
                                            const TextBox& box,
                                            std::span<const TextRun> colors = {});
     // The block as a picture of its size (premultiplied alpha); nullopt for an empty box or
-    // when the face cannot be opened.
+    // when the face cannot be opened. Labels draw through placeGlyphs; this is SDL_ttf's own
+    // drawing, which the placement follows, for pictures of text made outside a scene.
     static std::optional<Image> rasterize(const TextBlock& block, const TextStyle& style,
                                           const TextBox& box);
     // The block's glyphs from the shared `GlyphAtlas`, placed where `rasterize` draws them and
